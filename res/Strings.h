@@ -29,10 +29,3 @@ constexpr const char* STR_PROMPT_SC_CLOSE = "Close the active window";
 constexpr const char* STR_PROMPT_SC_RESTORE = "Restore the window to normal size";
 constexpr const char* STR_PROMPT_SC_TASKLIST = "Activate Task List";
 
-// A prompt as the status bar shows it: the text up to its first line feed.
-inline const char* PromptEnd(const char* psz)
-{
-    while (*psz && *psz != '\n')
-        ++psz;
-    return psz;
-}
