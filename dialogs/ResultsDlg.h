@@ -1,0 +1,30 @@
+// The Results dialog: shows both win tallies and lets the user clear them.
+#pragma once
+
+#include "Dialog.h"
+
+#include <cstdint>
+
+class CResultsDlg : public CDialog {
+    Q_OBJECT
+public:
+    explicit CResultsDlg(QWidget* pParent = nullptr);
+
+    // Computer's tally first, then the human's.
+    void SetResults(uint32_t nComputer, uint32_t nHuman);
+    void GetResults(uint32_t& nComputer, uint32_t& nHuman) const;
+    // Whether "Clear Results" was pressed since the last SetResults: lets the owner tell a
+    // deliberate clear from values that merely went stale while the dialog was open.
+    bool WasCleared() const { return m_bCleared; }
+
+public slots:
+    void OnClearResults();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    uint32_t m_nHumanWins = 0;
+    uint32_t m_nComputerWins = 0;
+    bool m_bCleared = false;
+};

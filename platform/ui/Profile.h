@@ -1,0 +1,26 @@
+// The application profile over QSettings: organisation (maker) and application name, 32-bit values.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Points the profile at Software\<maker>\<application> (Windows registry, HKCU) or
+// $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux). The application name is GetAppTitle()
+// ("12Pommlet") unless strApp is given. Before this call reads give defaults and writes fail.
+void SetRegistryKey(const QString& strMaker, const QString& strApp = QString());
+// Path of the profile file ("" on Windows, where it is the registry); for README and tests.
+QString GetProfileFileName();
+
+// The stored 32-bit value, or nDefault when it is absent or cannot be read: not a number, or a
+// number that does not fit 32 bits (below -2^31 or above 2^32-1). Negative 32-bit numbers are
+// taken as their bit pattern, so a stored -1 reads back as 4294967295.
+uint32_t GetProfileInt(const QString& strSection, const QString& strEntry, int nDefault);
+// Stores the value's 32-bit pattern and flushes it to disk. False when it could not be stored:
+// the earlier file is then left as it was.
+bool WriteProfileInt(const QString& strSection, const QString& strEntry, int nValue);
+
+QString GetProfileString(const QString& strSection, const QString& strEntry, const QString& strDefault = QString());
+bool WriteProfileString(const QString& strSection, const QString& strEntry, const QString& strValue);
+// Removes a whole section (the recent-file list is rewritten that way); false on failure.
+bool DeleteProfileSection(const QString& strSection);

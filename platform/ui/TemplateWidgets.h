@@ -1,0 +1,65 @@
+// Builds the controls of a dialog template as Qt widgets on a parent widget.
+#pragma once
+
+#include "DialogTemplates.h"
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+#include <map>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+class CTemplateWidgets {
+public:
+    CTemplateWidgets() = default;
+    CTemplateWidgets(const CTemplateWidgets&) = delete;
+    CTemplateWidgets& operator=(const CTemplateWidgets&) = delete;
+
+    // Creates every control of tmpl as a child of pParent, in template order; call once.
+    // Widgets belong to pParent (Qt parent ownership).
+    void Create(QWidget* pParent, const CDialogTemplate& tmpl);
+    bool IsCreated() const { return m_pTemplate != nullptr; }
+    const CDialogTemplate* GetTemplate() const { return m_pTemplate; }
+
+    // The control with this id; nullptr for none (or IDC_STATIC).
+    QWidget* GetDlgItem(int nId) const;
+    QAbstractButton* GetButton(int nId) const;
+    QLineEdit* GetEdit(int nId) const;
+    // Every widget in template order, IDC_STATIC ones included.
+    const std::vector<QWidget*>& GetItems() const { return m_items; }
+    // The DEFPUSHBUTTON of the template, or nullptr.
+    QPushButton* GetDefaultButton() const { return m_pDefault; }
+    // The first control with WS_TABSTOP, in template order, or nullptr.
+    QWidget* GetFirstTabStop() const;
+
+    // The ids of the radio buttons of the group that starts at nIdFirst: from it up to the next
+    // control with WS_GROUP, or the end of the template; empty when nIdFirst is no radio button.
+    std::vector<int> GetRadioGroup(int nIdFirst) const;
+    // Checks the button at position nIndex of that group and clears the others; none for any
+    // other index.
+    void SetRadioGroupCheck(int nIdFirst, int nIndex);
+    // Position of the checked button in that group, -1 when none is checked.
+    int GetRadioGroupCheck(int nIdFirst) const;
+
+    // Client size of the template in pixels (the board form is 480 x 392).
+    QSize GetTemplateSizePx() const;
+    // Template rectangle of an item, converted to pixels.
+    static QRect ItemRectPx(const CDialogItemTemplate& item);
+    static QSize TemplateSizePx(const CDialogTemplate& tmpl);
+    // The font controls use: the template's face if this system has it, otherwise the
+    // application's default sans family ("MS Sans Serif" is not on Linux), at the template's size.
+    static QFont TemplateFont(const CDialogTemplate& tmpl);
+
+private:
+    const CDialogTemplate* m_pTemplate = nullptr;
+    std::vector<QWidget*> m_items;
+    std::map<int, QWidget*> m_byId;
+    QPushButton* m_pDefault = nullptr;
+};
