@@ -1,0 +1,47 @@
+// The Results dialog: the two tallies as unsigned decimal, each limited to 0..5000 on OK.
+#include "ResultsDlg.h"
+
+#include "Resource.h"
+
+#include <QAbstractButton>
+
+namespace {
+constexpr uint32_t MAX_TALLY = 5000;
+}
+
+CResultsDlg::CResultsDlg(QWidget* pParent) : CDialog(IDD_RESULTS, pParent)
+{
+    if (QAbstractButton* pClear = GetButton(IDC_CLEAR_RESULTS))
+        connect(pClear, &QAbstractButton::clicked, this, &CResultsDlg::OnClearResults);
+}
+
+void CResultsDlg::SetResults(uint32_t nComputer, uint32_t nHuman)
+{
+    m_nComputerWins = nComputer;
+    m_nHumanWins = nHuman;
+    m_bCleared = false;
+}
+
+void CResultsDlg::GetResults(uint32_t& nComputer, uint32_t& nHuman) const
+{
+    nComputer = m_nComputerWins;
+    nHuman = m_nHumanWins;
+}
+
+void CResultsDlg::OnClearResults()
+{
+    m_nComputerWins = 0;
+    m_nHumanWins = 0;
+    m_bCleared = true;
+    UpdateData(false);
+}
+
+void CResultsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    // The human's box first: its range message comes first when both are out of range.
+    DDX_Text(pDX, IDC_HUMAN_WINS, m_nHumanWins);
+    DDV_MinMaxUInt(pDX, m_nHumanWins, 0, MAX_TALLY);
+    DDX_Text(pDX, IDC_COMPUTER_WINS, m_nComputerWins);
+    DDV_MinMaxUInt(pDX, m_nComputerWins, 0, MAX_TALLY);
+}

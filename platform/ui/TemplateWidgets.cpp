@@ -1,0 +1,225 @@
+// Turns a dialog template into Qt widgets: geometry from dialog units, tab order, radio groups.
+#include "TemplateWidgets.h"
+
+#include "DialogUnits.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int ICON_SIZE_PX = 32;
+
+QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
+{
+    const QString strText = QString::fromStdString(item.strText);
+    switch (item.nKind) {
+    case KIND_PUSHBUTTON:
+    case KIND_DEFPUSHBUTTON:
+        return new QPushButton(strText, pParent);
+    case KIND_GROUPBOX: {
+        auto* pBox = new QGroupBox(strText, pParent);
+        if ((item.dwStyle & BS_CENTER) == BS_CENTER)
+            pBox->setAlignment(Qt::AlignHCenter);
+        return pBox;
+    }
+    case KIND_AUTORADIO:
+        return new QRadioButton(strText, pParent);
+    case KIND_EDIT: {
+        auto* pEdit = new QLineEdit(strText, pParent);
+        pEdit->setReadOnly((item.dwStyle & ES_READONLY) != 0);
+        pEdit->setFrame((item.dwStyle & WS_BORDER) != 0);
+        pEdit->setAlignment(((item.dwExStyle & WS_EX_RIGHT) != 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (pEdit->isReadOnly()) {
+            // A read-only box sits on the dialog's own background, as the user expects of it.
+            QPalette pal = pEdit->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            pEdit->setPalette(pal);
+        }
+        return pEdit;
+    }
+    case KIND_STATIC: {
+        auto* pLabel = new QLabel(pParent);
+        pLabel->setTextFormat(Qt::PlainText);
+        pLabel->setText(strText);
+        const bool bCentre = (item.dwStyle & 0x3u) == SS_CENTER;
+        pLabel->setAlignment((bCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        pLabel->setWordWrap(true);
+        return pLabel;
+    }
+    case KIND_ICON: {
+        auto* pLabel = new QLabel(pParent);
+        pLabel->setPixmap(QApplication::windowIcon().pixmap(ICON_SIZE_PX, ICON_SIZE_PX));
+        return pLabel;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool IsFocusable(int nKind)
+{
+    return nKind == KIND_PUSHBUTTON || nKind == KIND_DEFPUSHBUTTON || nKind == KIND_AUTORADIO || nKind == KIND_EDIT;
+}
+
+} // namespace
+
+void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
+{
+    if (m_pTemplate != nullptr || pParent == nullptr)
+        return;
+    m_pTemplate = &tmpl;
+    const QFont font = TemplateFont(tmpl);
+    QButtonGroup* pGroup = nullptr;
+    QWidget* pPrevTab = nullptr;
+    m_items.reserve(tmpl.items.size());
+    for (const CDialogItemTemplate& item : tmpl.items) {
+        QWidget* pWidget = CreateItem(pParent, item);
+        m_items.push_back(pWidget);
+        if (pWidget == nullptr)
+            continue;
+        pWidget->setFont(font);
+        QRect rc = ItemRectPx(item);
+        if (item.nKind == KIND_ICON)
+            rc.setSize(QSize(ICON_SIZE_PX, ICON_SIZE_PX)); // the control takes the icon's own size
+        pWidget->setGeometry(rc);
+        pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);
+        if (item.nId != -1)
+            m_byId.emplace(item.nId, pWidget);
+
+        // A WS_GROUP control ends the radio group before it; radios after it form a new one.
+        if ((item.dwStyle & WS_GROUP) != 0)
+            pGroup = nullptr;
+        if (item.nKind == KIND_AUTORADIO) {
+            if (pGroup == nullptr)
+                pGroup = new QButtonGroup(pParent);
+            auto* pRadio = static_cast<QRadioButton*>(pWidget);
+            pRadio->setAutoExclusive(false);
+            pGroup->addButton(pRadio);
+        }
+        if (item.nKind == KIND_DEFPUSHBUTTON) {
+            m_pDefault = static_cast<QPushButton*>(pWidget);
+            m_pDefault->setDefault(true);
+        }
+
+        if (!IsFocusable(item.nKind)) {
+            pWidget->setFocusPolicy(Qt::NoFocus);
+            continue;
+        }
+        // Only tab stops take the focus by Tab; the others still take it when clicked.
+        pWidget->setFocusPolicy((item.dwStyle & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+        if (pPrevTab != nullptr)
+            QWidget::setTabOrder(pPrevTab, pWidget);
+        pPrevTab = pWidget;
+    }
+}
+
+QWidget* CTemplateWidgets::GetDlgItem(int nId) const
+{
+    const auto it = m_byId.find(nId);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+QAbstractButton* CTemplateWidgets::GetButton(int nId) const
+{
+    return qobject_cast<QAbstractButton*>(GetDlgItem(nId));
+}
+
+QLineEdit* CTemplateWidgets::GetEdit(int nId) const
+{
+    return qobject_cast<QLineEdit*>(GetDlgItem(nId));
+}
+
+QWidget* CTemplateWidgets::GetFirstTabStop() const
+{
+    if (m_pTemplate == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const CDialogItemTemplate& item = m_pTemplate->items[i];
+        if (m_items[i] != nullptr && IsFocusable(item.nKind) && (item.dwStyle & WS_TABSTOP) != 0)
+            return m_items[i];
+    }
+    return nullptr;
+}
+
+std::vector<int> CTemplateWidgets::GetRadioGroup(int nIdFirst) const
+{
+    std::vector<int> ids;
+    if (m_pTemplate == nullptr)
+        return ids;
+    const auto& items = m_pTemplate->items;
+    size_t i = 0;
+    while (i < items.size() && items[i].nId != nIdFirst)
+        ++i;
+    if (i == items.size() || items[i].nKind != KIND_AUTORADIO)
+        return ids;
+    for (size_t j = i; j < items.size(); ++j) {
+        if (j > i && (items[j].dwStyle & WS_GROUP) != 0)
+            break;
+        if (items[j].nKind == KIND_AUTORADIO)
+            ids.push_back(items[j].nId);
+    }
+    return ids;
+}
+
+void CTemplateWidgets::SetRadioGroupCheck(int nIdFirst, int nIndex)
+{
+    const std::vector<int> ids = GetRadioGroup(nIdFirst);
+    if (ids.empty())
+        return;
+    QButtonGroup* pGroup = GetButton(ids.front())->group();
+    // An exclusive group refuses to clear its checked button, so clear with exclusivity off.
+    const bool bExclusive = pGroup != nullptr && pGroup->exclusive();
+    if (pGroup != nullptr)
+        pGroup->setExclusive(false);
+    for (size_t i = 0; i < ids.size(); ++i)
+        GetButton(ids[i])->setChecked(static_cast<int>(i) == nIndex);
+    if (pGroup != nullptr)
+        pGroup->setExclusive(bExclusive);
+}
+
+int CTemplateWidgets::GetRadioGroupCheck(int nIdFirst) const
+{
+    const std::vector<int> ids = GetRadioGroup(nIdFirst);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (GetButton(ids[i])->isChecked())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QSize CTemplateWidgets::GetTemplateSizePx() const
+{
+    return m_pTemplate == nullptr ? QSize() : TemplateSizePx(*m_pTemplate);
+}
+
+QRect CTemplateWidgets::ItemRectPx(const CDialogItemTemplate& item)
+{
+    return QRect(DluToPixelX(item.x), DluToPixelY(item.y), DluToPixelX(item.cx), DluToPixelY(item.cy));
+}
+
+QSize CTemplateWidgets::TemplateSizePx(const CDialogTemplate& tmpl)
+{
+    return QSize(DluToPixelX(tmpl.cx), DluToPixelY(tmpl.cy));
+}
+
+QFont CTemplateWidgets::TemplateFont(const CDialogTemplate& tmpl)
+{
+    const QString strFace = QString::fromStdString(tmpl.strFont);
+    QFont font;
+    if (!strFace.isEmpty() && QFontDatabase::hasFamily(strFace))
+        font = QFont(strFace);
+    else
+        font = QApplication::font(); // the desktop's own sans face stands in for a missing one
+    if (tmpl.nPointSize > 0)
+        font.setPointSize(tmpl.nPointSize);
+    return font;
+}
