@@ -3,6 +3,8 @@
 
 #include "MessageBox.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
@@ -68,6 +70,23 @@ bool ParseUInt32(const QVariant& value, uint32_t& nResult)
     return true;
 }
 
+// What tells a rewritten profile file from the one that was there before.
+struct CFileStamp {
+    bool bExists = false;
+    qint64 nSize = 0;
+    QDateTime tModified;
+    QDateTime tChanged;
+    bool operator==(const CFileStamp&) const = default;
+};
+
+CFileStamp StampOf(const QString& strFile)
+{
+    const QFileInfo info(strFile);
+    if (strFile.isEmpty() || !info.exists())
+        return {};
+    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
+}
+
 // Writes one value and flushes it. A profile that exists but cannot be read is left alone: the
 // write would replace it with only this one value and lose the rest.
 bool WriteValue(const QString& strKey, const QVariant* pValue)
@@ -76,14 +95,22 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         return false;
     CProfileAccess profile;
     QSettings& settings = profile.Settings();
+    // Sections are parsed lazily; parse them all now so a damaged file shows before the write.
+    (void)settings.allKeys();
     if (settings.status() == QSettings::AccessError)
         return false;
+    const bool bDamaged = settings.status() == QSettings::FormatError;
+    const CFileStamp before = bDamaged ? StampOf(settings.fileName()) : CFileStamp();
     if (pValue != nullptr)
         settings.setValue(strKey, *pValue);
     else
         settings.remove(strKey);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() == QSettings::NoError)
+        return true;
+    // A damaged file is rewritten from what could be read of it, but QSettings keeps reporting the
+    // damage and would hide a failed write behind it: the write happened if the file was replaced.
+    return bDamaged && settings.status() == QSettings::FormatError && !(StampOf(settings.fileName()) == before);
 }
 
 } // namespace

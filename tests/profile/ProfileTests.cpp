@@ -1,0 +1,349 @@
+// Profile values: defaults, 32-bit round trips, damaged and unreadable files, permissions as a non-root user.
+#include "Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Readable failure messages.
+void PrintTo(const QString& str, std::ostream* pOut)
+{
+    *pOut << '"' << str.toStdString() << '"';
+}
+
+namespace {
+
+const QString SECTION = QStringLiteral("Settings");
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // Each test gets a profile folder of its own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        SetRegistryKey(QStringLiteral("Vessamor"));
+    }
+
+    QString ProfileFile() const { return m_dir.path() + QStringLiteral("/Vessamor/12Pommlet.conf"); }
+
+    void WriteRaw(const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/Vessamor")));
+        QFile file(ProfileFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray ReadRaw() const
+    {
+        QFile file(ProfileFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ProfileTest, FirstStartWithNoProfileGivesTheDefaultsAndCreatesNoFile)
+{
+    EXPECT_EQ(ProfileFile(), GetProfileFileName());
+    EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("CompWin"), 0));
+    EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_EQ(QStringLiteral("none"), GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"),
+                                                       QStringLiteral("none")));
+    EXPECT_FALSE(QFile::exists(ProfileFile()));
+}
+
+TEST_F(ProfileTest, EveryThirtyTwoBitPatternRoundTripsAndLeavesTheOtherValues)
+{
+    struct Case {
+        int nWritten;
+        uint32_t nRead;
+    };
+    const Case cases[] = {
+        {0, 0u}, {5000, 5000u}, {5001, 5001u}, {INT_MAX, 2147483647u}, {INT_MIN, 2147483648u}, {-1, 4294967295u},
+    };
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("Speed"), 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nWritten);
+        ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), c.nWritten));
+        EXPECT_EQ(c.nRead, GetProfileInt(SECTION, QStringLiteral("CompWin"), 77));
+        // On disk at once, as the unsigned number.
+        EXPECT_TRUE(ReadRaw().contains("CompWin=" + QByteArray::number(c.nRead)));
+        EXPECT_EQ(2u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    }
+}
+
+TEST_F(ProfileTest, StoredTextIsReadAsAThirtyTwoBitNumberOrGivesTheDefault)
+{
+    constexpr uint32_t DEFAULT = 77;
+    struct Case {
+        const char* pszStored;
+        uint32_t nRead;
+    };
+    const Case cases[] = {
+        {"7", 7u},
+        {" 42 ", 42u},
+        {"4294967295", 4294967295u},
+        {"-1", 4294967295u}, // a negative 32-bit number keeps its bit pattern
+        {"-2147483648", 2147483648u},
+        {"4294967296", DEFAULT}, // wider than 32 bits
+        {"-2147483649", DEFAULT},
+        {"99999999999999999999", DEFAULT},
+        {"abc", DEFAULT},
+        {"12abc", DEFAULT},
+        {"0x10", DEFAULT},
+        {"", DEFAULT},
+        {"1, 2", DEFAULT},         // a list
+        {"@ByteArray(7)", DEFAULT}, // binary
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszStored);
+        WriteRaw(QByteArray("[Settings]\nCompWin=") + c.pszStored + "\nHumaWin=3\n");
+        // A fresh file name each time keeps QSettings' file cache out of the way.
+        const QString strFile = ProfileFile();
+        EXPECT_EQ(c.nRead, GetProfileInt(SECTION, QStringLiteral("CompWin"), static_cast<int>(DEFAULT)));
+        EXPECT_EQ(3u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
+        ASSERT_TRUE(QFile::remove(strFile));
+    }
+}
+
+TEST_F(ProfileTest, DamagedFileKeepsWhatCanBeReadAndTakesNewWrites)
+{
+    WriteRaw(QByteArray("\x01\x02\xff\xfe garbage\n[Settings]\nCompWin=7\n\x00\x9c\x11 more garbage\nSpeed=x\n", 60));
+    EXPECT_EQ(7u, GetProfileInt(SECTION, QStringLiteral("CompWin"), 0));
+    EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+
+    EXPECT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 3));
+    EXPECT_EQ(7u, GetProfileInt(SECTION, QStringLiteral("CompWin"), 0));
+    EXPECT_EQ(3u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
+    EXPECT_TRUE(ReadRaw().contains("CompWin=7"));
+    EXPECT_TRUE(ReadRaw().contains("HumaWin=3"));
+}
+
+TEST_F(ProfileTest, FileOfPureGarbageGivesDefaultsAndIsReplacedByTheNextWrite)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 512; ++i)
+        garbage.append(static_cast<char>((i * 73 + 11) % 256));
+    WriteRaw(garbage);
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_TRUE(WriteProfileInt(SECTION, QStringLiteral("Speed"), 0));
+    EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_TRUE(ReadRaw().contains("Speed=0"));
+}
+
+TEST_F(ProfileTest, ProfilePathThatIsADirectoryGivesDefaultsAndRefusesWrites)
+{
+    ASSERT_TRUE(QDir().mkpath(ProfileFile()));
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_FALSE(WriteProfileInt(SECTION, QStringLiteral("Speed"), 2));
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_TRUE(QFileInfo(ProfileFile()).isDir());
+}
+
+TEST_F(ProfileTest, StringsRoundTripAndASectionCanBeDeleted)
+{
+    const QString strList = QStringLiteral("Recent File List");
+    ASSERT_TRUE(WriteProfileString(strList, QStringLiteral("File1"), QStringLiteral("/tmp/a b=c;d.pom")));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("Speed"), 0));
+    EXPECT_EQ(QStringLiteral("/tmp/a b=c;d.pom"), GetProfileString(strList, QStringLiteral("File1")));
+    EXPECT_EQ(QStringLiteral("0"), GetProfileString(SECTION, QStringLiteral("Speed")));
+
+    ASSERT_TRUE(DeleteProfileSection(strList));
+    EXPECT_EQ(QString(), GetProfileString(strList, QStringLiteral("File1")));
+    EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+}
+
+TEST_F(ProfileTest, WithoutARegistryKeyNothingIsReadOrWritten)
+{
+    SetRegistryKey(QString());
+    EXPECT_FALSE(WriteProfileInt(SECTION, QStringLiteral("Speed"), 2));
+    EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+// The probe program, run in a config home of the test's choosing and, when we are root, as nobody:
+// root ignores file modes, so a permission test run as root proves nothing.
+class ProfileProbeTest : public ::testing::Test {
+protected:
+    static constexpr uid_t NOBODY = 65534;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // The probe, as nobody, must be able to reach the config home.
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755));
+        m_strHome = m_dir.path() + QStringLiteral("/config");
+        m_strFolder = m_strHome + QStringLiteral("/Vessamor");
+        m_strFile = m_strFolder + QStringLiteral("/12Pommlet.conf");
+        ASSERT_TRUE(QDir().mkpath(m_strHome));
+    }
+
+    // The program and arguments that run the probe without root's privileges; empty when impossible.
+    QStringList DropRootCommand() const
+    {
+        QStringList cmd;
+        if (::geteuid() != 0)
+            return cmd << QStringLiteral(POMMLET_PROFILE_PROBE);
+        const QString strSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!strSetpriv.isEmpty())
+            return cmd << strSetpriv << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
+                       << QStringLiteral("--clear-groups") << QStringLiteral(POMMLET_PROFILE_PROBE);
+        const QString strRunuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+        if (!strRunuser.isEmpty())
+            return cmd << strRunuser << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--")
+                       << QStringLiteral(POMMLET_PROFILE_PROBE);
+        return cmd;
+    }
+
+    QString RunProbe(const QStringList& args, bool bDropRoot = true) const
+    {
+        QStringList cmd = bDropRoot ? DropRootCommand() : QStringList{QStringLiteral(POMMLET_PROFILE_PROBE)};
+        if (cmd.isEmpty())
+            return QStringLiteral("no-probe");
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_strHome);
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        probe.setProcessEnvironment(env);
+        const QString strProgram = cmd.takeFirst();
+        probe.start(strProgram, cmd + args);
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return QStringLiteral("probe-failed: ") + QString::fromLocal8Bit(probe.readAllStandardError());
+        return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+    }
+
+    QString Get(const char* pszEntry, int nDefault) const
+    {
+        return RunProbe({QStringLiteral("get"), QStringLiteral("Settings"), QLatin1String(pszEntry),
+                         QString::number(nDefault)});
+    }
+    QString Put(const char* pszEntry, int nValue) const
+    {
+        return RunProbe({QStringLiteral("put"), QStringLiteral("Settings"), QLatin1String(pszEntry),
+                         QString::number(nValue)});
+    }
+
+    void WriteFile(const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(m_strFolder));
+        QFile file(m_strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray ReadFile() const
+    {
+        QFile file(m_strFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    static void ChangeOwner(const QString& strPath, uid_t nUser)
+    {
+        ASSERT_EQ(0, ::chown(QFile::encodeName(strPath).constData(), nUser, nUser));
+    }
+    static void ChangeMode(const QString& strPath, mode_t nMode)
+    {
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(strPath).constData(), nMode));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strHome;
+    QString m_strFolder;
+    QString m_strFile;
+};
+
+TEST_F(ProfileProbeTest, ProfileLivesUnderTheXdgConfigHome)
+{
+    EXPECT_EQ(m_strFile, RunProbe({QStringLiteral("file")}, false));
+    EXPECT_EQ(QStringLiteral("ok"), RunProbe({QStringLiteral("put"), SECTION, QStringLiteral("HumaWin"),
+                                              QStringLiteral("-1")}, false));
+    EXPECT_EQ(QByteArray("[Settings]\nHumaWin=4294967295\n"), ReadFile());
+    EXPECT_EQ(QStringLiteral("4294967295"),
+              RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("0")}, false));
+}
+
+TEST_F(ProfileProbeTest, UnreadableProfileGivesDefaultsAndIsNotOverwritten)
+{
+    if (DropRootCommand().isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    const QByteArray earlier("[Settings]\nCompWin=7\nSpeed=2\n");
+    WriteFile(earlier);
+    ChangeOwner(m_strHome, NOBODY);
+    ChangeOwner(m_strFolder, NOBODY);
+    ChangeOwner(m_strFile, NOBODY);
+    ChangeMode(m_strFile, 0);
+
+    EXPECT_EQ(QStringLiteral("0"), Get("CompWin", 0));
+    EXPECT_EQ(QStringLiteral("1"), Get("Speed", 1));
+    EXPECT_EQ(QStringLiteral("failed"), Put("CompWin", 8));
+    EXPECT_EQ(earlier, ReadFile());
+}
+
+TEST_F(ProfileProbeTest, UnwritableFolderRefusesWritesAndKeepsEarlierValues)
+{
+    if (DropRootCommand().isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    // No profile yet, in a config home that belongs to root.
+    EXPECT_EQ(QStringLiteral("1"), Get("Speed", 1));
+    EXPECT_EQ(QStringLiteral("failed"), Put("Speed", 2));
+    EXPECT_FALSE(QFileInfo::exists(m_strFolder));
+
+    // A readable profile in a folder the user cannot write.
+    const QByteArray earlier("[Settings]\nCompWin=7\n");
+    WriteFile(earlier);
+    ChangeMode(m_strFile, 0644);
+    ChangeMode(m_strFolder, 0755);
+    EXPECT_EQ(QStringLiteral("7"), Get("CompWin", 0));
+    EXPECT_EQ(QStringLiteral("failed"), Put("CompWin", 8));
+    EXPECT_EQ(QStringLiteral("7"), Get("CompWin", 0));
+    EXPECT_EQ(earlier, ReadFile());
+}
+
+TEST_F(ProfileProbeTest, ProfilePathThatIsADirectoryDoesNotStopTheProgram)
+{
+    if (DropRootCommand().isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    ASSERT_TRUE(QDir().mkpath(m_strFile));
+    ChangeOwner(m_strHome, NOBODY);
+    ChangeOwner(m_strFolder, NOBODY);
+    ChangeOwner(m_strFile, NOBODY);
+    EXPECT_EQ(QStringLiteral("0"), Get("HumaWin", 0));
+    EXPECT_EQ(QStringLiteral("failed"), Put("HumaWin", 1));
+    EXPECT_TRUE(QFileInfo(m_strFile).isDir());
+}
+
+TEST_F(ProfileProbeTest, WritableProfileWorksForTheNonRootUser)
+{
+    if (DropRootCommand().isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    // The same user and folders as above, only writable: shows the refusals come from the modes.
+    ChangeOwner(m_strHome, NOBODY);
+    EXPECT_EQ(QStringLiteral("ok"), Put("CompWin", 5001));
+    EXPECT_EQ(QStringLiteral("5001"), Get("CompWin", 0));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Never the user's own profile, even for a test that forgets to choose one.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
