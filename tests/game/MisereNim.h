@@ -1,0 +1,27 @@
+// A brute-force misere Nim judge for the three small stacks, independent of the computer's rules.
+#pragma once
+
+#include "BoardHelpers.h"
+
+#include <map>
+
+// True when the player to move loses against best play: taking the last piece loses,
+// so with no piece left the player to move has already won.
+inline bool IsLostForMover(const Position& n)
+{
+    static std::map<Position, bool> known;
+    if (n[0] + n[1] + n[2] == 0)
+        return false;
+    if (const auto it = known.find(n); it != known.end())
+        return it->second;
+    bool bLost = true;
+    for (int32_t s = 0; s < STACK_COUNT && bLost; ++s)
+        for (int32_t k = 1; k <= n[s] && bLost; ++k) {
+            Position next = n;
+            next[s] -= k;
+            if (IsLostForMover(next))
+                bLost = false;
+        }
+    known[n] = bLost;
+    return bLost;
+}
