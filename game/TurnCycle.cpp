@@ -7,6 +7,16 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+// The counters are 32-bit registers that wrap rather than overflow; the wrap keeps a count's parity.
+int32_t NextWrapped(int32_t n)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(n) + 1u);
+}
+
+} // namespace
+
 CTurnCycle::CTurnCycle(CBoard& board, CComputerPlayer& player, CTurnHost& host, RandomSource rand)
     : m_board(board), m_player(player), m_host(host), m_rand(std::move(rand))
 {
@@ -129,7 +139,8 @@ void CTurnCycle::Tick()
 {
     if (m_nPhase == PHASE_COMPUTER) {
         const bool bOneLeft = m_board.UpdateCounts();
-        if (++m_nTickCount % 2 != 0)
+        m_nTickCount = NextWrapped(m_nTickCount);
+        if (m_nTickCount % 2 != 0)
             return;
         if (bOneLeft) {
             EndOfGame(TALLY_HUMAN);
@@ -144,7 +155,8 @@ void CTurnCycle::Tick()
             return;
         }
         // The last piece stands alone for one tick before the computer's win is told.
-        if (++m_nTickCount % 2 != 0)
+        m_nTickCount = NextWrapped(m_nTickCount);
+        if (m_nTickCount % 2 != 0)
             return;
         EndOfGame(TALLY_COMPUTER);
     }
@@ -154,9 +166,9 @@ void CTurnCycle::EndOfGame(TALLY nWinner)
 {
     m_host.StopTicks();
 
-    // The tallies are 32-bit registers that wrap, as the stored values do.
+    // The tallies wrap as the stored 32-bit values do.
     int32_t& nTally = nWinner == TALLY_COMPUTER ? m_nCompWin : m_nHumaWin;
-    nTally = static_cast<int32_t>(static_cast<uint32_t>(nTally) + 1u);
+    nTally = NextWrapped(nTally);
     m_host.SaveTally(nWinner, nTally);
 
     std::string strText = nWinner == TALLY_COMPUTER ? "YOU LOSE!!\n\n" : "Congratulations!!\n\n";
