@@ -1,0 +1,241 @@
+// The UI layer: dialog units, templates turned into widgets, radio groups, message boxes, lock keys.
+#include "DialogTemplates.h"
+#include "DialogUnits.h"
+#include "LockKeys.h"
+#include "MessageBox.h"
+#include "ModalScript.h"
+#include "Resource.h"
+#include "TemplateWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Where Tab goes from pWidget: the next widget of the focus chain that takes focus by Tab.
+QWidget* NextTabStop(QWidget* pWidget)
+{
+    for (QWidget* p = pWidget->nextInFocusChain(); p != nullptr && p != pWidget; p = p->nextInFocusChain()) {
+        if ((p->focusPolicy() & Qt::TabFocus) != 0 && p->isVisibleTo(pWidget->window()))
+            return p;
+    }
+    return nullptr;
+}
+
+TEST(DialogUnitsTest, ConvertWithTheTemplateFontsBaseUnits)
+{
+    struct Case {
+        int nDlu, nX, nY;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 2, 2}, {2, 3, 3}, {18, 27, 29}, {21, 32, 34}, {81, 122, 132},
+                          {178, 267, 289}, {207, 311, 336}, {221, 332, 359}, {241, 362, 392}, {320, 480, 520}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nDlu);
+        EXPECT_EQ(c.nX, DluToPixelX(c.nDlu));
+        EXPECT_EQ(c.nY, DluToPixelY(c.nDlu));
+    }
+}
+
+TEST(TemplateWidgetsTest, BoardFormBecomesThreeButtonsOn480x392Pixels)
+{
+    const CDialogTemplate* pForm = FindDialogTemplate(IDD_BOARD_FORM);
+    ASSERT_NE(nullptr, pForm);
+    QWidget form;
+    CTemplateWidgets widgets;
+    widgets.Create(&form, *pForm);
+    EXPECT_EQ(QSize(480, 392), widgets.GetTemplateSizePx());
+
+    struct Case {
+        int nId;
+        const char* pszText;
+        QRect rc;
+    };
+    const Case cases[] = {
+        {IDC_COMPUTER_START, "Computer start", QRect(332, 289, 122, 29)},
+        {IDC_GIVE_UP, "Give up!", QRect(332, 336, 122, 29)},
+        {IDC_REMOVE, "Remove", QRect(32, 289, 122, 29)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszText);
+        auto* pButton = qobject_cast<QPushButton*>(widgets.GetButton(c.nId));
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_EQ(QString::fromLatin1(c.pszText), pButton->text());
+        EXPECT_EQ(c.rc, pButton->geometry());
+        EXPECT_EQ(&form, pButton->parentWidget());
+        EXPECT_EQ(Qt::StrongFocus, pButton->focusPolicy());
+        EXPECT_FALSE(pButton->isDefault());
+    }
+    // Tab order is template order: Computer start, Give up!, Remove.
+    EXPECT_EQ(widgets.GetButton(IDC_GIVE_UP), NextTabStop(widgets.GetButton(IDC_COMPUTER_START)));
+    EXPECT_EQ(widgets.GetButton(IDC_REMOVE), NextTabStop(widgets.GetButton(IDC_GIVE_UP)));
+    EXPECT_EQ(widgets.GetButton(IDC_COMPUTER_START), NextTabStop(widgets.GetButton(IDC_REMOVE)));
+    EXPECT_EQ(widgets.GetButton(IDC_COMPUTER_START), widgets.GetFirstTabStop());
+    EXPECT_EQ(nullptr, widgets.GetDefaultButton());
+    EXPECT_EQ(nullptr, widgets.GetDlgItem(IDOK));
+}
+
+TEST(TemplateWidgetsTest, ControlsTakeTheirKindsStylesAndTheTemplateFont)
+{
+    const CDialogTemplate* pResults = FindDialogTemplate(IDD_RESULTS);
+    ASSERT_NE(nullptr, pResults);
+    QWidget dlg;
+    CTemplateWidgets widgets;
+    widgets.Create(&dlg, *pResults);
+    ASSERT_EQ(pResults->items.size(), widgets.GetItems().size());
+
+    QLineEdit* pEdit = widgets.GetEdit(IDC_HUMAN_WINS);
+    ASSERT_NE(nullptr, pEdit);
+    EXPECT_TRUE(pEdit->isReadOnly());
+    EXPECT_FALSE(pEdit->hasFrame());
+    EXPECT_TRUE(pEdit->alignment() & Qt::AlignRight);
+    EXPECT_EQ(QRect(39, 102, 60, 23), pEdit->geometry());
+    EXPECT_EQ(widgets.GetButton(IDOK), widgets.GetDefaultButton());
+    EXPECT_TRUE(widgets.GetDefaultButton()->isDefault());
+    EXPECT_EQ(8, pEdit->font().pointSize());
+
+    auto* pGroup = qobject_cast<QGroupBox*>(widgets.GetItems()[3]);
+    ASSERT_NE(nullptr, pGroup);
+    EXPECT_EQ(QStringLiteral("Computer Wins"), pGroup->title());
+    EXPECT_EQ(Qt::NoFocus, pGroup->focusPolicy());
+
+    // Tab order: OK, Cancel, Clear Results, computer box, human box.
+    const int tabOrder[] = {IDOK, IDCANCEL, IDC_CLEAR_RESULTS, IDC_COMPUTER_WINS, IDC_HUMAN_WINS, IDOK};
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        EXPECT_EQ(widgets.GetDlgItem(tabOrder[i + 1]), NextTabStop(widgets.GetDlgItem(tabOrder[i]))) << i;
+
+    const CDialogTemplate* pAbout = FindDialogTemplate(IDD_HOW_TO_PLAY);
+    ASSERT_NE(nullptr, pAbout);
+    QWidget about;
+    CTemplateWidgets aboutWidgets;
+    aboutWidgets.Create(&about, *pAbout);
+    auto* pIcon = qobject_cast<QLabel*>(aboutWidgets.GetItems()[0]);
+    ASSERT_NE(nullptr, pIcon);
+    EXPECT_EQ(QRect(21, 28, 32, 32), pIcon->geometry()); // the icon's own size
+    auto* pTitle = qobject_cast<QLabel*>(aboutWidgets.GetItems()[1]);
+    ASSERT_NE(nullptr, pTitle);
+    EXPECT_TRUE(pTitle->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(Qt::PlainText, pTitle->textFormat());
+    auto* pRules = qobject_cast<QGroupBox*>(aboutWidgets.GetItems()[4]);
+    ASSERT_NE(nullptr, pRules);
+    EXPECT_EQ(Qt::AlignHCenter, pRules->alignment());
+}
+
+// Two radio groups split by WS_GROUP, with a push button inside the first run.
+const CDialogTemplate s_radioTemplate = {
+    900, "Radios", WS_POPUP | WS_CAPTION, "MS Sans Serif", 8, false, 0, 0, 100, 100,
+    {
+        {10, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP, 0, "A0", 0, 0, 40, 10},
+        {11, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE, 0, "A1", 0, 10, 40, 10},
+        {12, KIND_PUSHBUTTON, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, "P", 0, 20, 40, 10},
+        {13, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE, 0, "A2", 0, 30, 40, 10},
+        {20, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE | WS_GROUP, 0, "B0", 50, 0, 40, 10},
+        {21, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE, 0, "B1", 50, 10, 40, 10},
+    }};
+
+TEST(TemplateWidgetsTest, RadioGroupsRunToTheNextGroupStartAndCanBeCleared)
+{
+    QWidget dlg;
+    CTemplateWidgets widgets;
+    widgets.Create(&dlg, s_radioTemplate);
+    EXPECT_EQ((std::vector<int>{10, 11, 13}), widgets.GetRadioGroup(10));
+    EXPECT_EQ((std::vector<int>{20, 21}), widgets.GetRadioGroup(20));
+    EXPECT_TRUE(widgets.GetRadioGroup(12).empty());
+    EXPECT_EQ(Qt::ClickFocus, widgets.GetDlgItem(11)->focusPolicy());
+
+    widgets.SetRadioGroupCheck(20, 1);
+    struct Case {
+        int nSet;
+        int nRead;
+    };
+    const Case cases[] = {{0, 0}, {2, 2}, {1, 1}, {-1, -1}, {3, -1}, {2, 2}, {1000, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSet);
+        widgets.SetRadioGroupCheck(10, c.nSet);
+        EXPECT_EQ(c.nRead, widgets.GetRadioGroupCheck(10));
+        EXPECT_EQ(1, widgets.GetRadioGroupCheck(20)); // the other group is untouched
+    }
+
+    // A click checks one button and clears the others of its own group only.
+    widgets.SetRadioGroupCheck(10, 0);
+    widgets.GetButton(13)->click();
+    EXPECT_EQ(2, widgets.GetRadioGroupCheck(10));
+    EXPECT_FALSE(widgets.GetButton(10)->isChecked());
+    widgets.GetButton(20)->click();
+    EXPECT_EQ(0, widgets.GetRadioGroupCheck(20));
+    EXPECT_EQ(2, widgets.GetRadioGroupCheck(10));
+    // Clicking the checked button keeps it checked.
+    widgets.GetButton(20)->click();
+    EXPECT_EQ(0, widgets.GetRadioGroupCheck(20));
+}
+
+TEST(TemplateWidgetsTest, UnknownTemplateIdHasNoTemplate)
+{
+    EXPECT_EQ(nullptr, FindDialogTemplate(0));
+    EXPECT_EQ(nullptr, FindDialogTemplate(IDR_MAINFRAME));
+    for (const int nId : {IDD_HOW_TO_PLAY, IDD_BOARD_FORM, IDD_OPTION, IDD_RESULTS}) {
+        const CDialogTemplate* pTmpl = FindDialogTemplate(nId);
+        ASSERT_NE(nullptr, pTmpl) << nId;
+        EXPECT_EQ(nId, pTmpl->nId);
+    }
+}
+
+TEST(MessageBoxTest, ShowsTheTextWithOneOkAndTheIconAsked)
+{
+    struct Case {
+        bool bExclamation;
+        QMessageBox::Icon nIcon;
+    };
+    for (const Case c : {Case{false, QMessageBox::NoIcon}, Case{true, QMessageBox::Warning}}) {
+        SCOPED_TRACE(c.bExclamation);
+        CModalScript script;
+        CBoxSeen seen;
+        script.Then(DismissMessageBox(script, seen));
+        // Text that looks like markup must show as written.
+        const QString strText = QStringLiteral("YOU LOSE!!\n<b>Computer</b> : 1");
+        EXPECT_EQ(IDOK, ShowMessageBox(nullptr, strText, c.bExclamation));
+        EXPECT_TRUE(script.IsDone());
+        EXPECT_EQ(QStringLiteral("12Pommlet"), seen.strCaption);
+        EXPECT_EQ(strText, seen.strText);
+        EXPECT_EQ(c.nIcon, seen.nIcon);
+        EXPECT_EQ(1, seen.nButtons);
+    }
+}
+
+TEST(MessageBoxTest, EscapeClosesTheBoxToo)
+{
+    CModalScript script;
+    script.Then([&script](QWidget* pModal) {
+        if (qobject_cast<QMessageBox*>(pModal) == nullptr)
+            return false;
+        script.PostKey(pModal, Qt::Key_Escape);
+        return true;
+    });
+    EXPECT_EQ(IDOK, ShowMessageBox(nullptr, QStringLiteral("Error: SetTimer failed"), QStringLiteral("12Pommlet")));
+    EXPECT_TRUE(script.IsDone());
+}
+
+TEST(LockKeysTest, UnknownWithoutAnXDisplay)
+{
+    // The tests run on the offscreen platform, which has no X display to ask.
+    for (const LOCK_KEY nKey : {LOCK_CAPS, LOCK_NUM, LOCK_SCROLL})
+        EXPECT_EQ(-1, GetLockKeyState(nKey)) << nKey;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Test discovery runs this program outside CTest's environment too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
