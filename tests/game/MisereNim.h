@@ -4,6 +4,7 @@
 #include "BoardHelpers.h"
 
 #include <map>
+#include <vector>
 
 // True when the player to move loses against best play: taking the last piece loses,
 // so with no piece left the player to move has already won.
@@ -24,4 +25,23 @@ inline bool IsLostForMover(const Position& n)
         }
     known[n] = bLost;
     return bLost;
+}
+
+struct NimMove {
+    int32_t nStack;
+    int32_t n;
+};
+
+// Every move that leaves the opponent a lost position, stack by stack and smallest first.
+inline std::vector<NimMove> WinningMoves(const Position& n)
+{
+    std::vector<NimMove> moves;
+    for (int32_t s = 0; s < STACK_COUNT; ++s)
+        for (int32_t k = 1; k <= n[s]; ++k) {
+            Position next = n;
+            next[s] -= k;
+            if (IsLostForMover(next))
+                moves.push_back({s, k});
+        }
+    return moves;
 }

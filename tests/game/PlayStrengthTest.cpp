@@ -7,24 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string Name(const Position& n)
 {
     return "(" + std::to_string(n[0]) + ", " + std::to_string(n[1]) + ", " + std::to_string(n[2]) + ")";
-}
-
-bool CanReachLostPosition(const Position& n)
-{
-    for (int32_t s = 0; s < STACK_COUNT; ++s)
-        for (int32_t k = 1; k <= n[s]; ++k) {
-            Position next = n;
-            next[s] -= k;
-            if (IsLostForMover(next))
-                return true;
-        }
-    return false;
 }
 
 struct MoveResult {
@@ -63,7 +52,7 @@ TEST(PlayStrengthTest, MovesIntoALostPositionWheneverOneExistsElseTakesOnePiece)
                 if (a + b + c < 2 || n == Position{3, 4, 5})
                     continue;
                 ++nPositions;
-                const bool bCanWin = CanReachLostPosition(n);
+                const bool bCanWin = !WinningMoves(n).empty();
                 for (const int nDraw : {0, 1, 2, 32767}) {
                     const MoveResult r = PlayComputer(n, nDraw, false);
                     SCOPED_TRACE(Name(n) + " draw " + std::to_string(nDraw) + " leaves " + Name(r.after));
@@ -82,14 +71,10 @@ TEST(PlayStrengthTest, MovesIntoALostPositionWheneverOneExistsElseTakesOnePiece)
 TEST(PlayStrengthTest, OddOpeningDrawMakesTheOnlyWinningMoveFromTheFullBoard)
 {
     const Position full{3, 4, 5};
-    int nWinningMoves = 0;
-    for (int32_t s = 0; s < STACK_COUNT; ++s)
-        for (int32_t k = 1; k <= full[s]; ++k) {
-            Position next = full;
-            next[s] -= k;
-            nWinningMoves += IsLostForMover(next);
-        }
-    EXPECT_EQ(nWinningMoves, 1);
+    const std::vector<NimMove> moves = WinningMoves(full);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].nStack, 0);
+    EXPECT_EQ(moves[0].n, 2);
     EXPECT_TRUE(IsLostForMover(PlayComputer(full, 32767, true).after));
     EXPECT_FALSE(IsLostForMover(PlayComputer(full, 32766, true).after));
 }

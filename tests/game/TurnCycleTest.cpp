@@ -250,13 +250,8 @@ protected:
     {
         const Position n = PresentCounts(m_board);
         if (nStrategy == STRATEGY_BEST)
-            for (int32_t s = 0; s < STACK_COUNT; ++s)
-                for (int32_t k = 1; k <= n[s]; ++k) {
-                    Position next = n;
-                    next[s] -= k;
-                    if (IsLostForMover(next))
-                        return HumanTakes(s, k);
-                }
+            if (const std::vector<NimMove> moves = WinningMoves(n); !moves.empty())
+                return HumanTakes(moves[0].nStack, moves[0].n);
         for (int32_t s = 0; s < STACK_COUNT; ++s)
             if (n[s] > 0)
                 return HumanTakes(s, 1);
