@@ -1,0 +1,221 @@
+// The main window: fixed size, menu, accelerators, status bar with lock-key indicators, the board view inside.
+#include "MainFrame.h"
+
+#include "DovetarnApp.h"
+#include "DovetarnView.h"
+#include "LockKeys.h"
+#include "Resource.h"
+#include "Strings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int FRAME_WIDTH = 570;
+constexpr int FRAME_HEIGHT = 480;
+
+// A status-bar prompt is the string up to its first line feed.
+QString Prompt(const char* psz)
+{
+    return QString::fromUtf8(psz).section(QLatin1Char('\n'), 0, 0);
+}
+
+struct Accelerator {
+    QKeyCombination keys;
+    int nId;
+};
+
+// Several keys have no handler anywhere: they are taken and do nothing.
+const Accelerator ACCELERATORS[] = {
+    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},
+    {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
+    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},
+    {Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},
+    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},
+    {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
+    {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
+    {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO},
+    {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
+    {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},
+    {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
+    {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE},
+    {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+};
+
+struct Indicator {
+    int nId;
+    LOCK_KEY nKey;
+    const char* pszText;
+};
+
+const Indicator INDICATORS[] = {
+    {ID_INDICATOR_CAPS, LOCK_CAPS, STR_INDICATOR_CAPS},
+    {ID_INDICATOR_NUM, LOCK_NUM, STR_INDICATOR_NUM},
+    {ID_INDICATOR_SCRL, LOCK_SCROLL, STR_INDICATOR_SCRL},
+};
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CMainFrame::PreCreateWindow()
+{
+    // Caption, system menu and minimize box only: no resizing border, no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(STR_APP_TITLE));
+
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const QSize screen = pScreen ? pScreen->geometry().size() : QSize(FRAME_WIDTH, FRAME_HEIGHT);
+    resize(FRAME_WIDTH, FRAME_HEIGHT);
+    move(screen.width() / 2 - FRAME_WIDTH / 2, screen.height() / 2 - FRAME_HEIGHT / 2);
+    return true;
+}
+
+int CMainFrame::OnCreate()
+{
+    m_pView = new CDovetarnView(this);
+    setCentralWidget(m_pView);
+    CreateMenu();
+    CreateAccelerators();
+    if (!CreateStatusBar())
+        return -1;
+    return 0;
+}
+
+void CMainFrame::CreateMenu()
+{
+    QMenu* pFile = menuBar()->addMenu(QStringLiteral("&File"));
+    auto addItem = [this](QMenu* pMenu, const QString& strText, int nId, const char* pszPrompt) {
+        QAction* pAction = pMenu->addAction(strText);
+        pAction->setStatusTip(Prompt(pszPrompt));
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+        m_menuItems[nId] = pAction;
+    };
+    addItem(pFile, QStringLiteral("&Give up"), ID_GAME_GIVE_UP, STR_PROMPT_GIVE_UP);
+    pFile->addSeparator();
+    addItem(pFile, QStringLiteral("&Option..."), ID_GAME_OPTION, STR_PROMPT_OPTION);
+    addItem(pFile, QStringLiteral("&Results..."), ID_GAME_RESULTS, STR_PROMPT_RESULTS);
+    pFile->addSeparator();
+    addItem(pFile, QStringLiteral("E&xit"), ID_APP_EXIT, STR_PROMPT_EXIT);
+
+    QMenu* pHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    addItem(pHelp, QStringLiteral("&How to play the game..."), ID_APP_ABOUT, STR_PROMPT_ABOUT);
+
+    connect(pFile, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
+    connect(pHelp, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    for (const Accelerator& accel : ACCELERATORS) {
+        auto* pAction = new QAction(this);
+        pAction->setShortcut(QKeySequence(accel.keys));
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        const int nId = accel.nId;
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+        addAction(pAction);
+    }
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    QStatusBar* pBar = statusBar();
+    if (!pBar)
+        return false;
+    pBar->setSizeGripEnabled(false);
+    // The idle message sits under the temporary prompts, which cover it while a menu item is highlighted.
+    pBar->addWidget(new QLabel(QString::fromUtf8(STR_IDLE_MESSAGE), pBar), 1);
+    for (const Indicator& indicator : INDICATORS) {
+        auto* pPane = new QLabel(pBar);
+        pPane->setFrameShape(QFrame::Panel);
+        pPane->setFrameShadow(QFrame::Sunken);
+        pPane->setAlignment(Qt::AlignCenter);
+        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(QString::fromUtf8(indicator.pszText)) + 8);
+        pBar->addPermanentWidget(pPane);
+        m_indicators[indicator.nId] = pPane;
+    }
+    UpdateIndicators();
+    // Lock keys change only with key presses or while another window has the focus.
+    qApp->installEventFilter(this);
+    return true;
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    for (const Indicator& indicator : INDICATORS) {
+        QLabel* pPane = m_indicators[indicator.nId];
+        pPane->setText(GetLockKeyState(indicator.nKey) == 1 ? QString::fromUtf8(indicator.pszText) : QString());
+    }
+}
+
+QString CMainFrame::GetIndicatorText(int nId) const
+{
+    const auto it = m_indicators.find(nId);
+    return it == m_indicators.end() ? QString() : it->second->text();
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationStateChange:
+    case QEvent::WindowActivate:
+        UpdateIndicators();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+QAction* CMainFrame::FindMenuItem(int nId) const
+{
+    const auto it = m_menuItems.find(nId);
+    return it == m_menuItems.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateMenuItems()
+{
+    if (QAction* pGiveUp = FindMenuItem(ID_GAME_GIVE_UP))
+        pGiveUp->setEnabled(m_pView->OnUpdateGameGiveUp());
+    if (QAction* pOption = FindMenuItem(ID_GAME_OPTION))
+        pOption->setEnabled(m_pView->OnUpdateGameOption());
+}
+
+void CMainFrame::OnCommand(int nId)
+{
+    switch (nId) {
+    case ID_GAME_GIVE_UP:
+        // A key or a stale menu must not reach a command that is not available now.
+        if (m_pView->OnUpdateGameGiveUp())
+            m_pView->OnGameGiveUp();
+        break;
+    case ID_GAME_OPTION:
+        if (m_pView->OnUpdateGameOption())
+            m_pView->OnGameOption();
+        break;
+    case ID_GAME_RESULTS:
+        m_pView->OnGameResults();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    default:
+        AfxGetApp()->OnCmdMsg(nId);
+        break;
+    }
+}

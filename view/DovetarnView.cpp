@@ -1,0 +1,322 @@
+// The board view: lays out and paints the board, routes clicks, buttons and ticks to the turn cycle.
+#include "DovetarnView.h"
+
+#include "DialogTemplates.h"
+#include "GdiQt.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "Resource.h"
+#include "Strings.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// Tick period of each speed level: Slow, Normal, Fast.
+constexpr uint32_t SPEED_INTERVAL_MS[] = {1500, 700, 300};
+
+bool IsSpeedLevel(int32_t nLevel)
+{
+    return nLevel >= 0 && nLevel <= 2;
+}
+
+// The five-spot pattern of a die: four corners, then the centre, which overlaps them all.
+constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80, 140}, {50, 90}};
+
+} // namespace
+
+CDovetarnView::CDovetarnView(QWidget* pParent)
+    : QWidget(pParent), m_board(*this), m_turns(m_board, m_player, *this)
+{
+    // The form's controls exist from creation; the data exchange binds them at the initial update.
+    m_form.Create(this, *FindDialogTemplate(IDD_BOARD_FORM));
+    // Never smaller than the form, so painting and clicks always share unscrolled coordinates.
+    setMinimumSize(GetFormSize());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_bmpPiece.LoadBitmap(IDB_PIECE);
+    m_bmpPieceSel.LoadBitmap(IDB_PIECE_SELECTED);
+    m_board.InitPieces(&m_bmpPiece, &m_bmpPieceSel);
+    m_crBackground = RGB(50, 130, 50);
+    LoadSettings();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+CDovetarnView::~CDovetarnView()
+{
+    StopTicks();
+}
+
+void CDovetarnView::LoadSettings()
+{
+    m_strSection = QStringLiteral("Settings");
+    const uint32_t nCompWin = GetProfileInt(m_strSection, QStringLiteral("CompWin"), 0);
+    const uint32_t nHumaWin = GetProfileInt(m_strSection, QStringLiteral("HumaWin"), 0);
+    m_turns.SetTallies(static_cast<int32_t>(nCompWin), static_cast<int32_t>(nHumaWin));
+    const auto nLevel = static_cast<int32_t>(GetProfileInt(m_strSection, QStringLiteral("Speed"), 1));
+    // An unknown level keeps the turn cycle's Normal period but stays stored as it is.
+    if (IsSpeedLevel(nLevel))
+        m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
+    m_dlgOption.SetSpeed(nLevel);
+}
+
+void CDovetarnView::DoDataExchange()
+{
+    m_btnGiveUp = GetButton(IDC_GIVE_UP);
+    m_btnRemove = GetButton(IDC_REMOVE);
+    m_btnComputerStart = GetButton(IDC_COMPUTER_START);
+    if (m_btnGiveUp)
+        connect(m_btnGiveUp, &QPushButton::clicked, this, &CDovetarnView::OnGiveUp, Qt::UniqueConnection);
+    if (m_btnRemove)
+        connect(m_btnRemove, &QPushButton::clicked, this, &CDovetarnView::OnRemove, Qt::UniqueConnection);
+    if (m_btnComputerStart)
+        connect(m_btnComputerStart, &QPushButton::clicked, this, &CDovetarnView::OnComputerStart,
+                Qt::UniqueConnection);
+}
+
+QPushButton* CDovetarnView::GetButton(int nId) const
+{
+    return qobject_cast<QPushButton*>(m_form.GetButton(nId));
+}
+
+void CDovetarnView::OnInitialUpdate()
+{
+    // The layout is computed once, on the full board before its first paint; a later
+    // initial update (a new or opened document) only starts a clean game in it.
+    if (m_bLaidOut) {
+        StartNewGame();
+        return;
+    }
+
+    DoDataExchange();
+    update();
+
+    QWidget* pFrame = window();
+    if (pFrame != this && pFrame->layout())
+        pFrame->layout()->activate();
+    ResizeParentToFit();
+
+    for (int j = 0; j < SLOT_COUNT; ++j)
+        m_ptSlot[j] = SLOT_OFFSETS[j];
+    const int32_t nWidth = pFrame != this ? pFrame->width() : width();
+    m_nMargin = 10;
+    const int32_t nRight = m_board.PieceAt(1, 1).GetRect().right;
+    m_nSpacing = (nWidth - 4 * m_nMargin - 60 - nRight) / 2;
+    m_bLaidOut = true;
+
+    m_turns.SetUpNewGame();
+}
+
+void CDovetarnView::StartNewGame()
+{
+    StopTicks();
+    m_turns.ResetGame();
+}
+
+// Shrinks the main window, top-left corner kept, wherever the view is larger than the form.
+void CDovetarnView::ResizeParentToFit()
+{
+    QWidget* pFrame = window();
+    if (pFrame == this)
+        return;
+    const QSize form = GetFormSize();
+    const int nShrinkX = std::max(0, width() - form.width());
+    const int nShrinkY = std::max(0, height() - form.height());
+    const QSize frameSize(pFrame->width() - nShrinkX, pFrame->height() - nShrinkY);
+    pFrame->setFixedSize(frameSize);
+    if (pFrame->layout())
+        pFrame->layout()->activate();
+}
+
+void CDovetarnView::OnPrepareDC(CDC* pDC) const
+{
+    pDC->FillSolidRect(0, 0, width(), height(), m_crBackground);
+    pDC->SetBkColor(m_crBackground);
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetViewportOrg(0, 0);
+}
+
+void CDovetarnView::OnDraw(CDC* pDC)
+{
+    const int32_t nRotation = m_turns.GetRotation();
+    for (int32_t k = 0; k < STACK_COUNT; ++k) {
+        const int32_t s = (nRotation + k) % STACK_COUNT;
+        for (int32_t j = 0; j < SlotsInStack(s); ++j) {
+            CPiece& piece = m_board.PieceAt(s, j);
+            piece.SetPosition(m_ptSlot[j].x + k * m_nSpacing, m_ptSlot[j].y);
+            DrawPiece(pDC, piece);
+        }
+    }
+}
+
+void CDovetarnView::paintEvent(QPaintEvent*)
+{
+    if (m_bmpBack.IsNull() || m_bmpBack.Width() != width() || m_bmpBack.Height() != height()) {
+        m_bmpBack.DeleteObject();
+        m_bmpBack.CreateBitmap(width(), height(), 1, 32, nullptr);
+    }
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* pOld = dc.SelectObject(&m_bmpBack);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+    dc.SelectObject(pOld);
+
+    QPainter painter(this);
+    painter.drawImage(0, 0, ToQImage(m_bmpBack));
+}
+
+CPiece* CDovetarnView::PieceFromPoint(const QPoint& point)
+{
+    CPiece* pHit = nullptr;
+    for (int32_t s = 0; s < STACK_COUNT; ++s)
+        for (int32_t j = 0; j < SlotsInStack(s); ++j) {
+            CPiece& piece = m_board.PieceAt(s, j);
+            if (piece.HitTest(point.x(), point.y()))
+                pHit = &piece;
+        }
+    return pHit;
+}
+
+void CDovetarnView::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        OnLButtonDown(pEvent->position().toPoint());
+    else if (pEvent->button() == Qt::RightButton)
+        OnRButtonDown();
+    else
+        QWidget::mousePressEvent(pEvent);
+}
+
+void CDovetarnView::timerEvent(QTimerEvent*)
+{
+    OnTimer();
+}
+
+void CDovetarnView::OnLButtonDown(const QPoint& point)
+{
+    m_turns.ClickPiece(PieceFromPoint(point));
+}
+
+void CDovetarnView::OnRButtonDown()
+{
+    m_turns.RightClick();
+}
+
+void CDovetarnView::OnTimer()
+{
+    m_turns.Tick();
+}
+
+void CDovetarnView::OnComputerStart()
+{
+    m_turns.ComputerStart();
+}
+
+void CDovetarnView::OnGiveUp()
+{
+    m_turns.GiveUp();
+}
+
+void CDovetarnView::OnRemove()
+{
+    m_turns.Remove();
+}
+
+void CDovetarnView::OnGameGiveUp()
+{
+    m_turns.GiveUp();
+}
+
+bool CDovetarnView::OnUpdateGameGiveUp() const
+{
+    return m_btnGiveUp && m_btnGiveUp->isEnabled();
+}
+
+void CDovetarnView::OnGameOption()
+{
+    if (m_dlgOption.DoModal() != IDOK)
+        return;
+    const int32_t nLevel = m_dlgOption.GetSpeed();
+    if (IsSpeedLevel(nLevel))
+        m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
+    WriteProfileInt(m_strSection, QStringLiteral("Speed"), nLevel);
+}
+
+bool CDovetarnView::OnUpdateGameOption() const
+{
+    return m_turns.GetPhase() == PHASE_NOT_STARTED;
+}
+
+void CDovetarnView::OnGameResults()
+{
+    m_dlgResults.SetResults(static_cast<uint32_t>(m_turns.GetCompWin()), static_cast<uint32_t>(m_turns.GetHumaWin()));
+    if (m_dlgResults.DoModal() != IDOK)
+        return;
+
+    uint32_t nComp = 0;
+    uint32_t nHuma = 0;
+    m_dlgResults.GetResults(nComp, nHuma);
+    // The dialog is not refreshed by a game that ends behind it: unless the user cleared the
+    // tallies, they stand as they are now, such a win included.
+    if (m_dlgResults.WasCleared())
+        m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
+    WriteProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin());
+    WriteProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin());
+}
+
+void CDovetarnView::EnableControl(int nId, bool bEnable)
+{
+    if (QPushButton* pButton = GetButton(nId))
+        pButton->setEnabled(bEnable);
+}
+
+bool CDovetarnView::StartTicks(uint32_t nPeriodMs)
+{
+    StopTicks();
+    m_nTimerId = startTimer(static_cast<int>(std::min<uint32_t>(nPeriodMs, INT_MAX)));
+    return m_nTimerId != 0;
+}
+
+void CDovetarnView::StopTicks()
+{
+    if (m_nTimerId != 0) {
+        killTimer(m_nTimerId);
+        m_nTimerId = 0;
+    }
+}
+
+void CDovetarnView::ShowMessage(const std::string& strText)
+{
+    ShowMessageBox(this, QString::fromStdString(strText), QString::fromUtf8(STR_APP_TITLE));
+}
+
+void CDovetarnView::WarningBeep()
+{
+    QApplication::beep();
+    emit warningBeeped();
+}
+
+void CDovetarnView::RepaintRect(const CRect& rect)
+{
+    update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void CDovetarnView::RepaintBoard()
+{
+    update();
+}
+
+void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
+{
+    WriteProfileInt(m_strSection, nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin"),
+                    nValue);
+}
