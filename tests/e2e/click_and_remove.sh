@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End to end: the real program under Xvfb; a piece is clicked and removed with xdotool, as a person would.
+set -euo pipefail
+prog="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+"$prog" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
+
+shot() { import -window root "$1"; }
+# The colour of one screen pixel as rrggbb.
+pixel() { convert "$1" -format '%[hex:u.p{'"$2"','"$3"'}]' info: | tail -c 6; }
+green="328232"
+
+shot "$work/before.png"
+# The board starts below the menu bar: the first row whose left pixel is board green.
+top=""
+for dy in $(seq 0 80); do
+  if [ "$(pixel "$work/before.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); break; fi
+done
+[ -n "$top" ] || { echo "no green board in the window"; exit 1; }
+
+# Every column has a piece in its top-left slot at (20, 40); count its non-green pixels.
+area() { convert "$1" -crop 29x71+$((X + 20))+$((top + 40)) +repage -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%[fx:round(mean*w*h)]' info:; }
+greens_before=$(area "$work/before.png")
+[ "$greens_before" -lt 2059 ] || { echo "no piece where the first column's top-left piece belongs"; exit 1; }
+
+xdotool mousemove --sync $((X + 35)) $((top + 55)) click 1
+sleep 0.5
+shot "$work/selected.png"
+if cmp -s <(convert "$work/before.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-) \
+          <(convert "$work/selected.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-); then
+  echo "the clicked piece does not look selected"; exit 1
+fi
+
+xdotool click 3
+sleep 0.5
+shot "$work/removed.png"
+greens_after=$(area "$work/removed.png")
+# The piece is gone: the whole left part of its rectangle is board green now.
+[ "$greens_after" -eq $((29 * 71)) ] || { echo "the piece is still there ($greens_after of $((29 * 71)) green)"; exit 1; }
+kill -0 "$app_pid" || { echo "the game ended by itself"; exit 1; }
+echo "piece selected and removed"
