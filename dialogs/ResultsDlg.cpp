@@ -36,6 +36,21 @@ void CResultsDlg::OnClearResults()
     UpdateData(false);
 }
 
+bool CResultsDlg::OnInitDialog()
+{
+    m_nOpenedComputerWins = m_nComputerWins;
+    m_nOpenedHumanWins = m_nHumanWins;
+    return CDialog::OnInitDialog();
+}
+
+void CResultsDlg::OnCancel()
+{
+    m_nComputerWins = m_nOpenedComputerWins;
+    m_nHumanWins = m_nOpenedHumanWins;
+    m_bCleared = false;
+    CDialog::OnCancel();
+}
+
 void CResultsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);

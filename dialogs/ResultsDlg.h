@@ -22,9 +22,14 @@ public slots:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+    // Cancel also undoes a "Clear Results", so GetResults never hands out values nobody confirmed.
+    void OnCancel() override;
 
 private:
     uint32_t m_nHumanWins = 0;
     uint32_t m_nComputerWins = 0;
     bool m_bCleared = false;
+    uint32_t m_nOpenedHumanWins = 0;
+    uint32_t m_nOpenedComputerWins = 0;
 };

@@ -159,7 +159,11 @@ void CDialog::CentreOver(QWidget* pOwner)
     QRect rcOver = pOwner != nullptr && pOwner->isVisible() && !pOwner->isMinimized() ? pOwner->frameGeometry() : rcWork;
     if (rcOver.isEmpty())
         return;
-    QRect rc(QPoint(0, 0), size());
+    // Our frame is unknown until first shown; the owner's frame is the best guess for it.
+    QSize frame = frameGeometry().size();
+    if (!testAttribute(Qt::WA_WState_Created) && pOwner != nullptr && pOwner->isVisible())
+        frame = size() + (pOwner->frameGeometry().size() - pOwner->geometry().size());
+    QRect rc(QPoint(0, 0), frame);
     rc.moveCenter(rcOver.center());
     // Stay on the screen even when the owner hangs off its edge.
     if (!rcWork.isEmpty()) {
