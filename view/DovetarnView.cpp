@@ -248,7 +248,7 @@ void CDovetarnView::OnGameOption()
     const int32_t nLevel = m_dlgOption.GetSpeed();
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
-    WriteProfileInt(m_strSection, QStringLiteral("Speed"), nLevel);
+    WriteSetting(QStringLiteral("Speed"), nLevel);
 }
 
 bool CDovetarnView::OnUpdateGameOption() const
@@ -269,8 +269,8 @@ void CDovetarnView::OnGameResults()
     // tallies, they stand as they are now, such a win included.
     if (m_dlgResults.WasCleared())
         m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
-    WriteProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin());
-    WriteProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin());
+    WriteSetting(QStringLiteral("HumaWin"), m_turns.GetHumaWin());
+    WriteSetting(QStringLiteral("CompWin"), m_turns.GetCompWin());
 }
 
 void CDovetarnView::EnableControl(int nId, bool bEnable)
@@ -317,6 +317,12 @@ void CDovetarnView::RepaintBoard()
 
 void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
 {
-    WriteProfileInt(m_strSection, nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin"),
-                    nValue);
+    WriteSetting(nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin"), nValue);
+}
+
+// A failed write changes nothing in memory; the value goes out again with its next change.
+void CDovetarnView::WriteSetting(const QString& strEntry, int32_t nValue)
+{
+    WriteProfileInt(m_strSection, strEntry, nValue);
+    emit settingWritten(strEntry, nValue);
 }

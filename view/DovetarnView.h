@@ -71,6 +71,8 @@ public:
 signals:
     // Emitted with every refusal beep, so that the sound can be observed where there is no speaker.
     void warningBeeped();
+    // Emitted after each write of a game value to the profile, in the order they are written.
+    void settingWritten(const QString& strEntry, int nValue);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -81,6 +83,7 @@ private:
     void DoDataExchange();
     void LoadSettings();
     void ResizeParentToFit();
+    void WriteSetting(const QString& strEntry, int32_t nValue);
 
     CTemplateWidgets m_form;
     QPushButton* m_btnGiveUp = nullptr;

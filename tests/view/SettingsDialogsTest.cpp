@@ -1,0 +1,210 @@
+// The game's values in the profile through the board view: loading, Option and Results confirmations, wins behind dialogs.
+#include "ViewFixture.h"
+
+#include "OptionDlg.h"
+#include "Profile.h"
+#include "Resource.h"
+#include "ResultsDlg.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+const QString SECTION = QStringLiteral("Settings");
+
+// Runs once a modal dialog of type T is up (and no message box is), then stops looking.
+template <typename T>
+class CDialogDriver {
+public:
+    explicit CDialogDriver(std::function<bool(T&)> action) : m_action(std::move(action))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* pDlg = qobject_cast<T*>(QApplication::activeModalWidget()))
+                if (m_action(*pDlg))
+                    m_timer.stop();
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<bool(T&)> m_action;
+    QTimer m_timer;
+};
+
+void Click(CDialog& dlg, int nId)
+{
+    QAbstractButton* pButton = dlg.GetButton(nId);
+    ASSERT_NE(pButton, nullptr) << nId;
+    pButton->click();
+}
+
+QStringList Entries(const QSignalSpy& spy)
+{
+    QStringList entries;
+    for (const QList<QVariant>& args : spy)
+        entries << args.at(0).toString() + QLatin1Char('=') + QString::number(args.at(1).toInt());
+    return entries;
+}
+
+// Builds a second main window, so that its view reads the profile as it is now.
+std::unique_ptr<CMainFrame> NewFrame()
+{
+    auto pFrame = std::make_unique<CMainFrame>();
+    pFrame->PreCreateWindow();
+    pFrame->OnCreate();
+    pFrame->GetView()->OnInitialUpdate();
+    return pFrame;
+}
+
+} // namespace
+
+TEST_F(ViewTest, OptionOkStoresTheLevelAndCancelKeepsIt)
+{
+    QSignalSpy writes(&View(), &CDovetarnView::settingWritten);
+    {
+        CDialogDriver<COptionDlg> driver([](COptionDlg& dlg) {
+            Click(dlg, IDC_SPEED_FAST);
+            Click(dlg, IDOK);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_OPTION);
+    }
+    EXPECT_EQ(Entries(writes), QStringList{QStringLiteral("Speed=2")});
+    EXPECT_EQ(Turns().GetInterval(), 300u);
+    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("Speed"), 1), 2u);
+
+    {
+        CDialogDriver<COptionDlg> driver([](COptionDlg& dlg) {
+            Click(dlg, IDC_SPEED_SLOW);
+            Click(dlg, IDCANCEL);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_OPTION);
+    }
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(Turns().GetInterval(), 300u);
+    EXPECT_EQ(View().GetOptionDlg().GetSpeed(), 2);
+    WriteProfileInt(SECTION, QStringLiteral("Speed"), 1);
+}
+
+TEST_F(ViewTest, StoredValuesAreLoadedAsTheyAre)
+{
+    struct Case {
+        int nSpeed;
+        uint32_t nInterval;
+    };
+    // An unknown level keeps the Normal period, shows no choice and stays stored as it is.
+    for (const Case& c : {Case{0, 1500}, Case{2, 300}, Case{1, 700}, Case{-1, 700}, Case{7, 700}}) {
+        WriteProfileInt(SECTION, QStringLiteral("Speed"), c.nSpeed);
+        WriteProfileInt(SECTION, QStringLiteral("CompWin"), -1);
+        WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 5001);
+        auto pFrame = NewFrame();
+        CDovetarnView& view = *pFrame->GetView();
+        EXPECT_EQ(view.GetTurnCycle().GetInterval(), c.nInterval) << c.nSpeed;
+        EXPECT_EQ(view.GetOptionDlg().GetSpeed(), c.nSpeed);
+        EXPECT_EQ(view.GetTurnCycle().GetCompWin(), -1);
+        EXPECT_EQ(view.GetTurnCycle().GetHumaWin(), 5001);
+        EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("Speed"), 1), static_cast<uint32_t>(c.nSpeed));
+    }
+    WriteProfileInt(SECTION, QStringLiteral("Speed"), 1);
+    WriteProfileInt(SECTION, QStringLiteral("CompWin"), 0);
+    WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 0);
+}
+
+TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
+{
+    Turns().SetTallies(4, 9);
+    QSignalSpy writes(&View(), &CDovetarnView::settingWritten);
+    {
+        CDialogDriver<CResultsDlg> driver([](CResultsDlg& dlg) {
+            Click(dlg, IDOK);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_RESULTS);
+    }
+    EXPECT_EQ(Entries(writes), (QStringList{QStringLiteral("HumaWin=9"), QStringLiteral("CompWin=4")}));
+
+    writes.clear();
+    {
+        CDialogDriver<CResultsDlg> driver([](CResultsDlg& dlg) {
+            Click(dlg, IDC_CLEAR_RESULTS);
+            Click(dlg, IDCANCEL);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_RESULTS);
+    }
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(Turns().GetCompWin(), 4);
+
+    {
+        CDialogDriver<CResultsDlg> driver([](CResultsDlg& dlg) {
+            Click(dlg, IDC_CLEAR_RESULTS);
+            Click(dlg, IDOK);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_RESULTS);
+    }
+    EXPECT_EQ(Entries(writes), (QStringList{QStringLiteral("HumaWin=0"), QStringLiteral("CompWin=0")}));
+    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("CompWin"), 7), 0u);
+}
+
+TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
+{
+    Turns().SetTallies(2, 3);
+    Turns().SetInterval(20);
+    // Two pieces left; the human takes one, so the computer is left with the last.
+    for (int32_t s = 0; s < STACK_COUNT; ++s)
+        for (int32_t j = 0; j < SlotsInStack(s); ++j)
+            if (s != 0 || j > 1)
+                Board().PieceAt(s, j).SetState(PIECE_REMOVED);
+    ClickPieces(0, 1);
+    RightClick();
+    ASSERT_TRUE(View().IsTicking());
+
+    CMessageBoxCloser closer;
+    CDialogDriver<CResultsDlg> driver([this, &closer](CResultsDlg& dlg) {
+        if (closer.Texts().empty())
+            return false; // the game has not ended yet: keep the dialog open
+        Click(dlg, IDOK);
+        return true;
+    });
+    m_pFrame->OnCommand(ID_GAME_RESULTS); // returns once the dialog is closed
+
+    ASSERT_EQ(closer.Texts(), std::vector<std::string>{"Congratulations!!\n\nComputer: 2 VS Human: 4"});
+    EXPECT_EQ(Turns().GetHumaWin(), 4);
+    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0), 4u);
+    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("CompWin"), 0), 2u);
+}
+
+// The win is on disk before its message shows: the program is killed while the message is up.
+TEST(WinOnDisk, SurvivesAKillWhileTheMessageIsUp)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess game;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(WIN_THEN_HOLD_PATH), {});
+    ASSERT_TRUE(game.waitForStarted());
+
+    QByteArray out;
+    while (!out.contains("MESSAGE UP\n") && game.waitForReadyRead(30000))
+        out += game.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("MESSAGE UP\n")) << out.constData();
+    ::kill(static_cast<pid_t>(game.processId()), SIGKILL);
+    game.waitForFinished();
+    EXPECT_EQ(game.exitStatus(), QProcess::CrashExit);
+
+    QSettings profile(home.filePath(QStringLiteral("config/Vessamor/12Pommlet.conf")), QSettings::IniFormat);
+    EXPECT_EQ(profile.value(QStringLiteral("Settings/HumaWin")).toLongLong(), 1);
+}
