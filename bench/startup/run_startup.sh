@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Start-up time, resident memory and idle CPU of 12Pommlet against a bare Qt window, in one run.
+# Usage: bench/startup/run_startup.sh [build folder with 12Pommlet and pommlet_baseline] [runs]
+set -euo pipefail
+build="${1:-build/bench}"
+runs="${2:-15}"
+game="$build/12Pommlet"
+base="$build/pommlet_baseline"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$work/config" HOME="$work"
+
+now_ns() { date +%s%N; }
+
+# Median of the numbers on standard input.
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+# 1. Process start to the first painted frame, as the whole --screenshot run on the offscreen platform.
+shot_ms() {
+  local prog="$1" i t0 t1
+  for i in $(seq "$runs"); do
+    t0=$(now_ns); QT_QPA_PLATFORM=offscreen "$prog" --screenshot "$work/shot.png" >/dev/null 2>&1; t1=$(now_ns)
+    echo $(( (t1 - t0) / 1000 ))
+  done | median
+}
+
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# 2. Process start until its window is mapped under Xvfb; 3. resident memory once it is up;
+# 4. CPU used over two idle seconds with no game running.
+mapped() {
+  local prog="$1" name="$2" i t0 t1 pid wid rss cpu0 cpu1
+  for i in $(seq "$runs"); do
+    t0=$(now_ns)
+    QT_QPA_PLATFORM=xcb "$prog" >/dev/null 2>&1 &
+    pid=$!
+    wid=""
+    while [ -z "$wid" ]; do wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true); done
+    t1=$(now_ns)
+    sleep 0.3
+    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+    cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    if [ "$i" = 1 ]; then sleep 2; fi
+    cpu1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    echo "$(( (t1 - t0) / 1000 )) $rss $((cpu1 - cpu0))"
+  done > "$work/$name.mapped"
+  echo "$(cut -d' ' -f1 "$work/$name.mapped" | median) $(cut -d' ' -f2 "$work/$name.mapped" | median) $(head -n1 "$work/$name.mapped" | cut -d' ' -f3)"
+}
+
+shot_game=$(shot_ms "$game"); shot_base=$(shot_ms "$base")
+read -r map_game rss_game idle_game < <(mapped "$game" 12Pommlet)
+read -r map_base rss_base idle_base < <(mapped "$base" Baseline)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+printf '%-34s %12s %12s %8s\n' "median of $runs runs" 12Pommlet baseline ratio
+printf '%-34s %10s us %10s us %8s\n' "--screenshot run (offscreen)" "$shot_game" "$shot_base" "$(ratio "$shot_game" "$shot_base")"
+printf '%-34s %10s us %10s us %8s\n' "start to window mapped (Xvfb)" "$map_game" "$map_base" "$(ratio "$map_game" "$map_base")"
+printf '%-34s %10s kB %10s kB %8s\n' "resident memory after start" "$rss_game" "$rss_base" "$(ratio "$rss_game" "$rss_base")"
+printf '%-34s %10s ticks %7s ticks\n' "CPU over 2 s idle, no game" "$idle_game" "$idle_base"
