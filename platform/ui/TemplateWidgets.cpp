@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -14,9 +16,54 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ICON_SIZE_PX = 32;
+// The base unit the templates were laid out in: the width of four horizontal dialog units.
+constexpr int TEMPLATE_BASE_UNIT_X = 6;
+// QLineEdit's own space around its text, plus a pixel of slack.
+constexpr int EDIT_TEXT_MARGIN_PX = 5;
+
+// A face wider than the templates' one must not clip texts: a single-line text that does not fit
+// its box grows sideways from its alignment, within the dialog.
+void FitStaticText(QLabel* pLabel, const QRect& rcTemplate, const QSize& sizeDialog)
+{
+    const QFontMetricsF fm(pLabel->font());
+    if (rcTemplate.height() >= 2 * fm.lineSpacing()) {
+        pLabel->setWordWrap(true); // room for more lines: wrap as the template meant
+        return;
+    }
+    const int nNeeded = static_cast<int>(fm.horizontalAdvance(pLabel->text())) + 2;
+    if (nNeeded <= rcTemplate.width())
+        return;
+    QRect rc = rcTemplate;
+    rc.setWidth(std::min(nNeeded, sizeDialog.width()));
+    if ((pLabel->alignment() & Qt::AlignHCenter) != 0)
+        rc.moveCenter(QPoint(rcTemplate.center().x(), rcTemplate.center().y()));
+    if (rc.right() >= sizeDialog.width())
+        rc.moveRight(sizeDialog.width() - 1);
+    if (rc.left() < 0)
+        rc.moveLeft(0);
+    pLabel->setGeometry(rc);
+}
+
+// Same for the read-only number boxes, whose text arrives later: a long number widens the box
+// away from its alignment edge instead of scrolling its first digits out of sight.
+void FitEditText(QLineEdit* pEdit, const QRect& rcTemplate)
+{
+    const QFontMetricsF fm(pEdit->font());
+    const int nNeeded = static_cast<int>(fm.horizontalAdvance(pEdit->text())) + 2 * EDIT_TEXT_MARGIN_PX;
+    QRect rc = rcTemplate;
+    if (nNeeded > rc.width()) {
+        if ((pEdit->alignment() & Qt::AlignRight) != 0)
+            rc.setLeft(std::max(0, rc.right() + 1 - nNeeded));
+        else
+            rc.setWidth(nNeeded);
+    }
+    pEdit->setGeometry(rc);
+}
 
 QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
 {
@@ -39,9 +86,9 @@ QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
         pEdit->setFrame((item.dwStyle & WS_BORDER) != 0);
         pEdit->setAlignment(((item.dwExStyle & WS_EX_RIGHT) != 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (pEdit->isReadOnly()) {
-            // A read-only box sits on the dialog's own background, as the user expects of it.
+            // A read-only box shows whatever it sits on, as a plain text would.
             QPalette pal = pEdit->palette();
-            pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+            pal.setColor(QPalette::Base, Qt::transparent);
             pEdit->setPalette(pal);
         }
         return pEdit;
@@ -52,7 +99,6 @@ QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
         pLabel->setText(strText);
         const bool bCentre = (item.dwStyle & 0x3u) == SS_CENTER;
         pLabel->setAlignment((bCentre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        pLabel->setWordWrap(true);
         return pLabel;
     }
     case KIND_ICON: {
@@ -91,6 +137,12 @@ void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
         if (item.nKind == KIND_ICON)
             rc.setSize(QSize(ICON_SIZE_PX, ICON_SIZE_PX)); // the control takes the icon's own size
         pWidget->setGeometry(rc);
+        if (item.nKind == KIND_STATIC)
+            FitStaticText(static_cast<QLabel*>(pWidget), rc, TemplateSizePx(tmpl));
+        if (item.nKind == KIND_EDIT && (item.dwStyle & ES_READONLY) != 0) {
+            auto* pEdit = static_cast<QLineEdit*>(pWidget);
+            QObject::connect(pEdit, &QLineEdit::textChanged, pEdit, [pEdit, rc] { FitEditText(pEdit, rc); });
+        }
         pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);
         if (item.nId != -1)
             m_byId.emplace(item.nId, pWidget);
@@ -211,6 +263,14 @@ QSize CTemplateWidgets::TemplateSizePx(const CDialogTemplate& tmpl)
     return QSize(DluToPixelX(tmpl.cx), DluToPixelY(tmpl.cy));
 }
 
+int CTemplateWidgets::BaseUnitX(const QFont& font)
+{
+    // The average width of the alphabet, rounded as dialog units have always been measured.
+    const QFontMetricsF fm(font);
+    const double dTwice = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0;
+    return static_cast<int>((dTwice + 1.0) / 2.0);
+}
+
 QFont CTemplateWidgets::TemplateFont(const CDialogTemplate& tmpl)
 {
     const QString strFace = QString::fromStdString(tmpl.strFont);
@@ -221,5 +281,10 @@ QFont CTemplateWidgets::TemplateFont(const CDialogTemplate& tmpl)
         font = QApplication::font(); // the desktop's own sans face stands in for a missing one
     if (tmpl.nPointSize > 0)
         font.setPointSize(tmpl.nPointSize);
+    // Geometry is fixed in the template's base units; a wider face at the same size would overflow
+    // every control, so step its size down until its base unit is no wider (at most a quarter).
+    const int nPixels = QFontInfo(font).pixelSize();
+    for (int nSize = nPixels; nSize > nPixels * 3 / 4 && BaseUnitX(font) > TEMPLATE_BASE_UNIT_X; --nSize)
+        font.setPixelSize(nSize - 1);
     return font;
 }

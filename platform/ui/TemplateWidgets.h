@@ -54,8 +54,13 @@ public:
     static QRect ItemRectPx(const CDialogItemTemplate& item);
     static QSize TemplateSizePx(const CDialogTemplate& tmpl);
     // The font controls use: the template's face if this system has it, otherwise the
-    // application's default sans family ("MS Sans Serif" is not on Linux), at the template's size.
+    // application's default sans family ("MS Sans Serif" is not on Linux), at the template's point
+    // size, made a little smaller where needed so that its base unit is no wider than the 6 pixels
+    // the dialog units are converted with (DejaVu Sans: 10 px instead of 11). Single-line static
+    // texts and read-only number boxes that still do not fit grow sideways rather than clip.
     static QFont TemplateFont(const CDialogTemplate& tmpl);
+    // Horizontal dialog base unit of a font: its average alphabet width, rounded.
+    static int BaseUnitX(const QFont& font);
 
 private:
     const CDialogTemplate* m_pTemplate = nullptr;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +100,10 @@ TEST(TemplateWidgetsTest, ControlsTakeTheirKindsStylesAndTheTemplateFont)
     EXPECT_EQ(QRect(39, 102, 60, 23), pEdit->geometry());
     EXPECT_EQ(widgets.GetButton(IDOK), widgets.GetDefaultButton());
     EXPECT_TRUE(widgets.GetDefaultButton()->isDefault());
-    EXPECT_EQ(8, pEdit->font().pointSize());
+    // The desktop's face stands in for "MS Sans Serif", no wider than the units it is laid out in.
+    EXPECT_EQ(QApplication::font().family(), pEdit->font().family());
+    EXPECT_LE(CTemplateWidgets::BaseUnitX(pEdit->font()), 6);
+    EXPECT_GE(QFontInfo(pEdit->font()).pixelSize(), 8);
 
     auto* pGroup = qobject_cast<QGroupBox*>(widgets.GetItems()[3]);
     ASSERT_NE(nullptr, pGroup);
@@ -173,6 +178,37 @@ TEST(TemplateWidgetsTest, RadioGroupsRunToTheNextGroupStartAndCanBeCleared)
     // Clicking the checked button keeps it checked.
     widgets.GetButton(20)->click();
     EXPECT_EQ(0, widgets.GetRadioGroupCheck(20));
+}
+
+TEST(TemplateWidgetsTest, TextsAreShownWholeEvenInAWiderFace)
+{
+    QWidget about;
+    CTemplateWidgets widgets;
+    widgets.Create(&about, *FindDialogTemplate(IDD_HOW_TO_PLAY));
+    int nLabels = 0;
+    for (QWidget* pWidget : widgets.GetItems()) {
+        auto* pLabel = qobject_cast<QLabel*>(pWidget);
+        if (pLabel == nullptr || pLabel->text().isEmpty())
+            continue;
+        SCOPED_TRACE(pLabel->text().toStdString());
+        ++nLabels;
+        EXPECT_GE(pLabel->width(), QFontMetrics(pLabel->font()).horizontalAdvance(pLabel->text()));
+        EXPECT_GE(pLabel->x(), 0);
+        EXPECT_LE(pLabel->geometry().right(), widgets.GetTemplateSizePx().width());
+    }
+    EXPECT_EQ(15, nLabels);
+
+    // A long number widens its right-aligned box to the left instead of hiding its first digits.
+    QWidget results;
+    CTemplateWidgets resultWidgets;
+    resultWidgets.Create(&results, *FindDialogTemplate(IDD_RESULTS));
+    QLineEdit* pEdit = resultWidgets.GetEdit(IDC_COMPUTER_WINS);
+    const QRect rcTemplate = pEdit->geometry();
+    pEdit->setText(QStringLiteral("4294967295"));
+    EXPECT_GE(pEdit->width(), QFontMetrics(pEdit->font()).horizontalAdvance(pEdit->text()) + 4);
+    EXPECT_EQ(rcTemplate.right(), pEdit->geometry().right());
+    pEdit->setText(QStringLiteral("12"));
+    EXPECT_EQ(rcTemplate, pEdit->geometry());
 }
 
 TEST(TemplateWidgetsTest, UnknownTemplateIdHasNoTemplate)
