@@ -18,13 +18,17 @@ now_ns() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 # 1. Process start to the first painted frame, as the whole --screenshot run on the offscreen platform.
-shot_ms() {
-  local prog="$1" i t0 t1
-  for i in $(seq "$runs"); do
-    t0=$(now_ns); QT_QPA_PLATFORM=offscreen "$prog" --screenshot "$work/shot.png" >/dev/null 2>&1; t1=$(now_ns)
-    echo $(( (t1 - t0) / 1000 ))
-  done | median
+# The two programs take turns, so that load from elsewhere falls on both alike.
+shot_us() {
+  local t0 t1
+  t0=$(now_ns); QT_QPA_PLATFORM=offscreen "$1" --screenshot "$work/shot.png" >/dev/null 2>&1; t1=$(now_ns)
+  echo $(( (t1 - t0) / 1000 ))
 }
+for i in $(seq "$runs"); do
+  shot_us "$game" >> "$work/shot.game"
+  shot_us "$base" >> "$work/shot.base"
+done
+shot_game=$(median < "$work/shot.game"); shot_base=$(median < "$work/shot.base")
 
 for n in $(seq 91 140); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
@@ -35,30 +39,31 @@ export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # 2. Process start until its window is mapped under Xvfb; 3. resident memory once it is up;
-# 4. CPU used over two idle seconds with no game running.
-mapped() {
-  local prog="$1" name="$2" i t0 t1 pid wid rss cpu0 cpu1
-  for i in $(seq "$runs"); do
-    t0=$(now_ns)
-    QT_QPA_PLATFORM=xcb "$prog" >/dev/null 2>&1 &
-    pid=$!
-    wid=""
-    while [ -z "$wid" ]; do wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true); done
-    t1=$(now_ns)
-    sleep 0.3
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    if [ "$i" = 1 ]; then sleep 2; fi
-    cpu1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    echo "$(( (t1 - t0) / 1000 )) $rss $((cpu1 - cpu0))"
-  done > "$work/$name.mapped"
-  echo "$(cut -d' ' -f1 "$work/$name.mapped" | median) $(cut -d' ' -f2 "$work/$name.mapped" | median) $(head -n1 "$work/$name.mapped" | cut -d' ' -f3)"
+# 4. CPU used over two idle seconds with no game running (first run of each).
+mapped_once() {
+  local prog="$1" name="$2" first="$3" t0 t1 pid wid rss cpu0 cpu1
+  t0=$(now_ns)
+  QT_QPA_PLATFORM=xcb "$prog" >/dev/null 2>&1 &
+  pid=$!
+  wid=""
+  while [ -z "$wid" ]; do wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true); done
+  t1=$(now_ns)
+  sleep 0.3
+  rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+  cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  [ "$first" = 1 ] && sleep 2
+  cpu1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  echo "$(( (t1 - t0) / 1000 )) $rss $((cpu1 - cpu0))"
 }
-
-shot_game=$(shot_ms "$game"); shot_base=$(shot_ms "$base")
-read -r map_game rss_game idle_game < <(mapped "$game" 12Pommlet)
-read -r map_base rss_base idle_base < <(mapped "$base" Baseline)
+for i in $(seq "$runs"); do
+  mapped_once "$game" 12Pommlet "$i" >> "$work/map.game"
+  mapped_once "$base" Baseline "$i" >> "$work/map.base"
+done
+column_median() { cut -d' ' -f"$2" "$1" | median; }
+map_game=$(column_median "$work/map.game" 1); rss_game=$(column_median "$work/map.game" 2)
+map_base=$(column_median "$work/map.base" 1); rss_base=$(column_median "$work/map.base" 2)
+idle_game=$(head -n1 "$work/map.game" | cut -d' ' -f3); idle_base=$(head -n1 "$work/map.base" | cut -d' ' -f3)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 printf '%-34s %12s %12s %8s\n' "median of $runs runs" 12Pommlet baseline ratio
