@@ -1,9 +1,13 @@
 // Lock-key state from the windowing system: Xkb indicators on X11, GetKeyState on Windows.
 #include "LockKeys.h"
 
-#ifdef _WIN32
+#include <QtGui/qtguiglobal.h>
+
+#if defined(_WIN32)
+#define POMMLET_LOCKKEYS_WINDOWS
 #include <windows.h>
-#elif defined(POMMLET_HAVE_X11)
+#elif defined(POMMLET_HAVE_X11) && QT_CONFIG(xcb)
+#define POMMLET_LOCKKEYS_X11
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 // Xlib last: its macros (None, Bool, Status) would clash with Qt's headers.
@@ -11,7 +15,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#ifdef _WIN32
+#if defined(POMMLET_LOCKKEYS_WINDOWS)
 
 int GetLockKeyState(LOCK_KEY nKey)
 {
@@ -23,7 +27,7 @@ int GetLockKeyState(LOCK_KEY nKey)
     return (GetKeyState(nVirtKey) & 1) != 0 ? 1 : 0;
 }
 
-#elif defined(POMMLET_HAVE_X11) && QT_CONFIG(xcb)
+#elif defined(POMMLET_LOCKKEYS_X11)
 
 int GetLockKeyState(LOCK_KEY nKey)
 {

@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -255,6 +259,85 @@ TEST(MessageBoxTest, EscapeClosesTheBoxToo)
     });
     EXPECT_EQ(IDOK, ShowMessageBox(nullptr, QStringLiteral("Error: SetTimer failed"), QStringLiteral("12Pommlet")));
     EXPECT_TRUE(script.IsDone());
+}
+
+// Runs a program with the environment given on top of ours; its standard output, trimmed.
+QString RunWithEnv(const QString& strProgram, const QStringList& args, const QProcessEnvironment& extra)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(extra);
+    process.setProcessEnvironment(env);
+    process.start(strProgram, args);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// A private X server for one test; gone with the object.
+class CXvfb {
+public:
+    bool Start()
+    {
+        const QString strXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (strXvfb.isEmpty())
+            return false;
+        for (int nDisplay = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50); nDisplay < 200; ++nDisplay) {
+            const QString strSocket = QStringLiteral("/tmp/.X11-unix/X%1").arg(nDisplay);
+            if (QFile::exists(strSocket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(nDisplay)))
+                continue;
+            m_server.start(strXvfb, {QStringLiteral(":%1").arg(nDisplay), QStringLiteral("-noreset"),
+                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QElapsedTimer waited;
+            waited.start();
+            while (m_server.state() != QProcess::NotRunning && !QFile::exists(strSocket) && waited.elapsed() < 10000)
+                m_server.waitForFinished(50);
+            if (QFile::exists(strSocket) && m_server.state() == QProcess::Running) {
+                m_strDisplay = QStringLiteral(":%1").arg(nDisplay);
+                return true;
+            }
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+        return false;
+    }
+    ~CXvfb()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished();
+            }
+        }
+    }
+    const QString& Display() const { return m_strDisplay; }
+
+private:
+    QProcess m_server;
+    QString m_strDisplay;
+};
+
+TEST(LockKeysTest, FollowsTheKeyboardOfAnXServer)
+{
+    const QString strXdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    CXvfb server;
+    if (strXdotool.isEmpty() || !server.Start())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DISPLAY"), server.Display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QString strProbe = QStringLiteral(POMMLET_LOCKKEYS_PROBE);
+    auto press = [&](const char* pszKey) {
+        EXPECT_EQ(QString(), RunWithEnv(strXdotool, {QStringLiteral("key"), QLatin1String(pszKey)}, env));
+    };
+    EXPECT_EQ(QStringLiteral("0 0"), RunWithEnv(strProbe, {}, env));
+    press("Caps_Lock");
+    EXPECT_EQ(QStringLiteral("1 0"), RunWithEnv(strProbe, {}, env));
+    press("Num_Lock");
+    EXPECT_EQ(QStringLiteral("1 1"), RunWithEnv(strProbe, {}, env));
+    press("Caps_Lock");
+    EXPECT_EQ(QStringLiteral("0 1"), RunWithEnv(strProbe, {}, env));
 }
 
 TEST(LockKeysTest, UnknownWithoutAnXDisplay)
