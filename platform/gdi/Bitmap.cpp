@@ -29,8 +29,12 @@ bool CBitmap::Allocate(int nWidth, int nHeight, int nBitsPixel, bool bStock)
         return false;
     if (static_cast<long long>(nWidth) * nHeight > MAX_BITMAP_PIXELS)
         return false;
+    const size_t nCount = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight);
     try {
-        m_pixels.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
+        if (nBitsPixel == 1)
+            m_mono.assign(nCount, 0);
+        else
+            m_colour.assign(nCount, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -49,7 +53,8 @@ void CBitmap::Release()
         return;
     if (!m_bStock)
         --g_nGdiLiveBitmaps;
-    std::vector<uint32_t>().swap(m_pixels);
+    std::vector<uint32_t>().swap(m_colour);
+    std::vector<uint8_t>().swap(m_mono);
     m_nWidth = m_nHeight = m_nBitsPixel = 0;
     m_bStock = false;
 }
@@ -64,17 +69,17 @@ bool CBitmap::CreateBitmap(int nWidth, int nHeight, unsigned nPlanes, unsigned n
         return true;
     if (nBitcount == 32) {
         const auto* pSrc = static_cast<const uint32_t*>(lpBits);
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            m_pixels[i] = pSrc[i] & 0x00FFFFFF;
+        for (size_t i = 0; i < m_colour.size(); ++i)
+            m_colour[i] = pSrc[i] & 0x00FFFFFF;
         return true;
     }
     const auto* pSrc = static_cast<const uint8_t*>(lpBits);
     const size_t nRowBytes = static_cast<size_t>((nWidth + 15) / 16) * 2;
     for (int y = 0; y < nHeight; ++y) {
         const uint8_t* pRow = pSrc + nRowBytes * static_cast<size_t>(y);
-        uint32_t* pDst = Row(y);
+        uint8_t* pDst = m_mono.data() + Offset(0, y);
         for (int x = 0; x < nWidth; ++x)
-            pDst[x] = (pRow[x >> 3] & (0x80 >> (x & 7))) ? GDI_MONO_WHITE : 0;
+            pDst[x] = (pRow[x >> 3] & (0x80 >> (x & 7))) ? GDI_MONO_ON : 0;
     }
     return true;
 }
@@ -112,12 +117,17 @@ COLORREF CBitmap::GetPixel(int x, int y) const
 {
     if (IsNull() || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return CLR_INVALID;
-    return Row(y)[x];
+    if (m_nBitsPixel == 1)
+        return m_mono[Offset(x, y)] ? GDI_MONO_WHITE : 0;
+    return m_colour[Offset(x, y)];
 }
 
 void CBitmap::SetPixel(int x, int y, COLORREF crColour)
 {
     if (IsNull() || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
         return;
-    Row(y)[x] = m_nBitsPixel == 1 ? GdiMonoFromColour(crColour) : (crColour & 0x00FFFFFF);
+    if (m_nBitsPixel == 1)
+        m_mono[Offset(x, y)] = GdiMonoFromColour(crColour) ? GDI_MONO_ON : 0;
+    else
+        m_colour[Offset(x, y)] = crColour & 0x00FFFFFF;
 }

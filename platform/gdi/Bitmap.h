@@ -8,9 +8,10 @@
 
 class CDC;
 
-// Pixels are kept one uint32_t each, top row first, whatever the format: colour pixels as COLORREF
-// values (0x00BBGGRR), monochrome pixels as 0x00000000 (0, black) or 0x00FFFFFF (1, white). The 1-bit
-// layout appears only where bits come in (CreateBitmap) or a size is described (GetObject).
+// Pixels are kept top row first, rows without padding. Colour pixels are one uint32_t each, a COLORREF
+// (0x00BBGGRR). Monochrome pixels are one byte each, 0x00 (0, black) or 0xFF (1, white), so that blits
+// run whole bytes through the raster operation; the packed 1-bit layout appears only where bits come in
+// (CreateBitmap) or a size is described (GetObject).
 //
 // A bitmap can be selected into one context at a time. DeleteObject refuses while it is selected;
 // the destructor first puts the context's default bitmap back, so no context is left pointing at it.
@@ -37,7 +38,8 @@ public:
     // Monochrome bitmaps take the nearer of black and white.
     void SetPixel(int x, int y, COLORREF crColour);
 
-    const uint32_t* Bits() const { return m_pixels.data(); }
+    // The pixels of a 32-bit bitmap as COLORREF values, Width() a row; null for a monochrome bitmap.
+    const uint32_t* Bits() const { return m_nBitsPixel == 32 ? m_colour.data() : nullptr; }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     int BitsPixel() const { return m_nBitsPixel; }
@@ -47,10 +49,10 @@ private:
 
     bool Allocate(int nWidth, int nHeight, int nBitsPixel, bool bStock);
     void Release();
-    uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth); }
-    const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nWidth); }
+    size_t Offset(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x); }
 
-    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_colour; // 32-bit bitmaps
+    std::vector<uint8_t> m_mono;    // 1-bit bitmaps
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nBitsPixel = 0;

@@ -4,6 +4,7 @@
 #include "GdiInternal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 std::atomic<int> g_nGdiLiveDCs{0};
@@ -15,20 +16,23 @@ GDI_LIVE_OBJECTS GdiLiveObjects()
 
 namespace {
 
-// The four outcomes of a raster operation for a white pattern, as all-ones or all-zero colour masks,
-// indexed by source bit and destination bit.
-struct ROP_MASKS {
-    uint32_t m00, m01, m10, m11;
+// A raster operation for a white pattern as its algebraic normal form over source and destination bits:
+// result = c0 ^ (c1 & S) ^ (c2 & D) ^ (c3 & S & D), each coefficient all ones or all zeros over the
+// colour bits. It comes straight from the truth table, so every operation is one formula of a few
+// bitwise steps that the compiler vectorises.
+struct ROP_FORM {
+    uint32_t c0, c1, c2, c3;
 };
 
-ROP_MASKS MasksFor(uint32_t dwRop)
+ROP_FORM FormFor(uint32_t dwRop)
 {
     const uint32_t nTable = (dwRop >> 16) & 0xFF;
     // Bit 4*P + 2*S + D of the table, with P = 1.
     const auto outcome = [nTable](unsigned s, unsigned d) {
         return ((nTable >> (4 + 2 * s + d)) & 1) ? GDI_MONO_WHITE : 0u;
     };
-    return ROP_MASKS{outcome(0, 0), outcome(0, 1), outcome(1, 0), outcome(1, 1)};
+    const uint32_t f00 = outcome(0, 0), f01 = outcome(0, 1), f10 = outcome(1, 0), f11 = outcome(1, 1);
+    return ROP_FORM{f00, f00 ^ f10, f00 ^ f01, f00 ^ f01 ^ f10 ^ f11};
 }
 
 // Whether the result depends on the source for some pattern and destination.
@@ -38,34 +42,136 @@ bool UsesSource(uint32_t dwRop)
     return (((nTable >> 2) ^ nTable) & 0x33) != 0;
 }
 
-struct SAME_FORMAT {
-    uint32_t operator()(uint32_t v) const { return v; }
-};
-struct COLOUR_TO_MONO {
-    uint32_t crBk;
-    uint32_t operator()(uint32_t v) const { return v == crBk ? GDI_MONO_WHITE : 0u; }
-};
-struct MONO_TO_COLOUR {
-    uint32_t crBk;
-    uint32_t crText;
-    uint32_t operator()(uint32_t v) const { return v ? crBk : crText; }
+// The same for whole monochrome bytes: the low byte of each coefficient.
+struct ROP_FORM8 {
+    uint8_t c0, c1, c2, c3;
+    explicit ROP_FORM8(ROP_FORM f)
+        : c0(static_cast<uint8_t>(f.c0)), c1(static_cast<uint8_t>(f.c1)), c2(static_cast<uint8_t>(f.c2)),
+          c3(static_cast<uint8_t>(f.c3))
+    {
+    }
 };
 
-// Every pixel goes through the same bitwise formula, so any raster operation costs the same and the
-// loop vectorises.
-template <class CONVERT>
-void BlitRows(uint32_t* pDst, size_t nDstStride, const uint32_t* pSrc, size_t nSrcStride, int nWidth,
-              int nHeight, ROP_MASKS m, CONVERT convert)
+inline uint32_t Apply(ROP_FORM f, uint32_t s, uint32_t d)
 {
-    for (int y = 0; y < nHeight; ++y) {
-        uint32_t* pD = pDst + nDstStride * static_cast<size_t>(y);
-        const uint32_t* pS = pSrc + nSrcStride * static_cast<size_t>(y);
-        for (int x = 0; x < nWidth; ++x) {
-            const uint32_t s = convert(pS[x]);
-            const uint32_t d = pD[x];
-            pD[x] = (s & d & m.m11) | (s & ~d & m.m10) | (~s & d & m.m01) | (~s & ~d & m.m00);
+    return f.c0 ^ (f.c1 & s) ^ (f.c2 & d) ^ (f.c3 & s & d);
+}
+inline uint8_t Apply(ROP_FORM8 f, uint8_t s, uint8_t d)
+{
+    return static_cast<uint8_t>(f.c0 ^ (f.c1 & s) ^ (f.c2 & d) ^ (f.c3 & s & d));
+}
+
+// A rectangle of pixels: nRows rows of nRun pixels, rows a stride apart.
+template <class DST, class SRC>
+struct SPAN {
+    DST* pDst;
+    size_t nDstStride;
+    const SRC* pSrc;
+    size_t nSrcStride;
+    int nRun;
+    int nRows;
+};
+using COLOUR_SPAN = SPAN<uint32_t, uint32_t>;
+using MONO_SPAN = SPAN<uint8_t, uint8_t>;
+using COLOUR_TO_MONO_SPAN = SPAN<uint8_t, uint32_t>;
+using MONO_TO_COLOUR_SPAN = SPAN<uint32_t, uint8_t>;
+
+// The pixel loops, one per pair of formats, built for AVX-512 and AVX2 as well where the platform picks
+// at run time. Source and destination never overlap here (a blit within one bitmap reads a copy).
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
+#define GDI_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define GDI_PIXEL_LOOP
+#endif
+
+GDI_PIXEL_LOOP void BlitColourNoSource(COLOUR_SPAN span, ROP_FORM f)
+{
+    for (int row = 0; row < span.nRows; ++row) {
+        uint32_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x)
+            pD[x] = Apply(f, 0u, pD[x]);
+    }
+}
+
+GDI_PIXEL_LOOP void BlitMonoNoSource(MONO_SPAN span, ROP_FORM8 f)
+{
+    for (int row = 0; row < span.nRows; ++row) {
+        uint8_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x)
+            pD[x] = Apply(f, uint8_t{0}, pD[x]);
+    }
+}
+
+GDI_PIXEL_LOOP void BlitColour(COLOUR_SPAN span, ROP_FORM f)
+{
+    // The form of a plain copy (result = source) needs no arithmetic: move the rows as they are.
+    if (f.c0 == 0 && f.c1 == GDI_MONO_WHITE && f.c2 == 0 && f.c3 == 0) {
+        for (int row = 0; row < span.nRows; ++row)
+            std::memcpy(span.pDst + span.nDstStride * static_cast<size_t>(row),
+                        span.pSrc + span.nSrcStride * static_cast<size_t>(row),
+                        static_cast<size_t>(span.nRun) * sizeof(uint32_t));
+        return;
+    }
+    for (int row = 0; row < span.nRows; ++row) {
+        uint32_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        const uint32_t* __restrict pS = span.pSrc + span.nSrcStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x)
+            pD[x] = Apply(f, pS[x], pD[x]);
+    }
+}
+
+GDI_PIXEL_LOOP void BlitMono(MONO_SPAN span, ROP_FORM8 f)
+{
+    for (int row = 0; row < span.nRows; ++row) {
+        uint8_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        const uint8_t* __restrict pS = span.pSrc + span.nSrcStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x)
+            pD[x] = Apply(f, pS[x], pD[x]);
+    }
+}
+
+// Colour to monochrome: the source's background colour is 1, anything else 0.
+GDI_PIXEL_LOOP void BlitColourToMono(COLOUR_TO_MONO_SPAN span, ROP_FORM8 f, uint32_t crBk)
+{
+    for (int row = 0; row < span.nRows; ++row) {
+        uint8_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        const uint32_t* __restrict pS = span.pSrc + span.nSrcStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x)
+            pD[x] = Apply(f, pS[x] == crBk ? GDI_MONO_ON : uint8_t{0}, pD[x]);
+    }
+}
+
+// Monochrome to colour: 1 is the destination's background colour, 0 its text colour.
+GDI_PIXEL_LOOP void BlitMonoToColour(MONO_TO_COLOUR_SPAN span, ROP_FORM f, uint32_t crBk, uint32_t crText)
+{
+    const uint32_t crFlip = crBk ^ crText;
+    for (int row = 0; row < span.nRows; ++row) {
+        uint32_t* __restrict pD = span.pDst + span.nDstStride * static_cast<size_t>(row);
+        const uint8_t* __restrict pS = span.pSrc + span.nSrcStride * static_cast<size_t>(row);
+        for (int x = 0; x < span.nRun; ++x) {
+            // 0x00 or 0xFF spread to all 32 bits.
+            const uint32_t nBit = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(pS[x])));
+            pD[x] = Apply(f, crText ^ (nBit & crFlip), pD[x]);
         }
     }
+}
+
+// Rectangles that span their bitmaps' whole width are one run of pixels.
+template <class DST, class SRC>
+SPAN<DST, SRC> MakeSpan(DST* pDst, size_t nDstStride, const SRC* pSrc, size_t nSrcStride, int nW, int nH)
+{
+    const bool bOneRun = nDstStride == static_cast<size_t>(nW) && (!pSrc || nSrcStride == static_cast<size_t>(nW));
+    return SPAN<DST, SRC>{pDst, nDstStride, pSrc, nSrcStride, bOneRun ? nW * nH : nW, bOneRun ? 1 : nH};
+}
+
+// A copy of a rectangle, for blits whose source and destination are the same bitmap.
+template <class T>
+std::vector<T> CopyRect(const T* pSrc, size_t nStride, int nW, int nH)
+{
+    std::vector<T> copy(static_cast<size_t>(nW) * static_cast<size_t>(nH));
+    for (int row = 0; row < nH; ++row)
+        std::copy_n(pSrc + nStride * static_cast<size_t>(row), nW, copy.data() + static_cast<size_t>(nW) * static_cast<size_t>(row));
+    return copy;
 }
 
 } // namespace
@@ -195,10 +301,13 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColour)
         std::min<long long>(bmp.m_nHeight, static_cast<long long>(y) + m_ptViewportOrg.y + cy);
     if (nLeft >= nRight || nTop >= nBottom)
         return;
-    const uint32_t nValue = bmp.m_nBitsPixel == 1 ? GdiMonoFromColour(crColour) : (crColour & 0x00FFFFFF);
     for (long long row = nTop; row < nBottom; ++row) {
-        uint32_t* pRow = bmp.Row(static_cast<int>(row));
-        std::fill(pRow + nLeft, pRow + nRight, nValue);
+        const size_t nAt = bmp.Offset(static_cast<int>(nLeft), static_cast<int>(row));
+        const size_t nCount = static_cast<size_t>(nRight - nLeft);
+        if (bmp.m_nBitsPixel == 1)
+            std::fill_n(bmp.m_mono.data() + nAt, nCount, GdiMonoFromColour(crColour) ? GDI_MONO_ON : uint8_t{0});
+        else
+            std::fill_n(bmp.m_colour.data() + nAt, nCount, crColour & 0x00FFFFFF);
     }
 }
 
@@ -256,35 +365,52 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 
     const int nW = static_cast<int>(nRight - nLeft);
     const int nH = static_cast<int>(nBottom - nTop);
-    const ROP_MASKS masks = MasksFor(dwRop);
-    uint32_t* pDst = dst.Row(static_cast<int>(nTop)) + nLeft;
+    const ROP_FORM form = FormFor(dwRop);
+    const ROP_FORM8 form8(form);
+    const size_t nDstAt = dst.Offset(static_cast<int>(nLeft), static_cast<int>(nTop));
     const size_t nDstStride = static_cast<size_t>(dst.m_nWidth);
+    const bool bDstMono = dst.m_nBitsPixel == 1;
 
     if (!bSource) {
-        // The source bit does not matter; feed zeros through the same formula.
-        const std::vector<uint32_t> zeros(static_cast<size_t>(nW), 0);
-        BlitRows(pDst, nDstStride, zeros.data(), 0, nW, nH, masks, SAME_FORMAT{});
+        if (bDstMono)
+            BlitMonoNoSource(MakeSpan<uint8_t, uint8_t>(dst.m_mono.data() + nDstAt, nDstStride, nullptr, 0, nW, nH), form8);
+        else
+            BlitColourNoSource(MakeSpan<uint32_t, uint32_t>(dst.m_colour.data() + nDstAt, nDstStride, nullptr, 0, nW, nH), form);
         return true;
     }
 
     const CBitmap& src = *pSrcDC->m_pBitmap;
-    const uint32_t* pSrc = src.Row(static_cast<int>(nSrcY)) + nSrcX;
-    size_t nSrcStride = static_cast<size_t>(src.m_nWidth);
-    // A blit within one bitmap reads a copy, so overlapping rectangles see the original pixels.
-    std::vector<uint32_t> copy;
-    if (&src == &dst) {
-        copy.resize(static_cast<size_t>(nW) * static_cast<size_t>(nH));
-        for (int row = 0; row < nH; ++row)
-            std::copy_n(pSrc + nSrcStride * static_cast<size_t>(row), nW, copy.data() + static_cast<size_t>(nW) * row);
-        pSrc = copy.data();
-        nSrcStride = static_cast<size_t>(nW);
-    }
+    const size_t nSrcAt = src.Offset(static_cast<int>(nSrcX), static_cast<int>(nSrcY));
+    const size_t nSrcStride = static_cast<size_t>(src.m_nWidth);
+    const bool bSrcMono = src.m_nBitsPixel == 1;
 
-    if (src.m_nBitsPixel == dst.m_nBitsPixel)
-        BlitRows(pDst, nDstStride, pSrc, nSrcStride, nW, nH, masks, SAME_FORMAT{});
-    else if (dst.m_nBitsPixel == 1)
-        BlitRows(pDst, nDstStride, pSrc, nSrcStride, nW, nH, masks, COLOUR_TO_MONO{pSrcDC->m_crBk});
-    else
-        BlitRows(pDst, nDstStride, pSrc, nSrcStride, nW, nH, masks, MONO_TO_COLOUR{m_crBk, m_crText});
+    if (bDstMono && bSrcMono) {
+        const uint8_t* pSrc = src.m_mono.data() + nSrcAt;
+        size_t nStride = nSrcStride;
+        // A blit within one bitmap reads a copy, so overlapping rectangles see the original pixels.
+        std::vector<uint8_t> copy;
+        if (&src == &dst) {
+            copy = CopyRect(pSrc, nStride, nW, nH);
+            pSrc = copy.data();
+            nStride = static_cast<size_t>(nW);
+        }
+        BlitMono(MakeSpan(dst.m_mono.data() + nDstAt, nDstStride, pSrc, nStride, nW, nH), form8);
+    } else if (!bDstMono && !bSrcMono) {
+        const uint32_t* pSrc = src.m_colour.data() + nSrcAt;
+        size_t nStride = nSrcStride;
+        std::vector<uint32_t> copy;
+        if (&src == &dst) {
+            copy = CopyRect(pSrc, nStride, nW, nH);
+            pSrc = copy.data();
+            nStride = static_cast<size_t>(nW);
+        }
+        BlitColour(MakeSpan(dst.m_colour.data() + nDstAt, nDstStride, pSrc, nStride, nW, nH), form);
+    } else if (bDstMono) {
+        BlitColourToMono(MakeSpan(dst.m_mono.data() + nDstAt, nDstStride, src.m_colour.data() + nSrcAt, nSrcStride, nW, nH),
+                         form8, pSrcDC->m_crBk);
+    } else {
+        BlitMonoToColour(MakeSpan(dst.m_colour.data() + nDstAt, nDstStride, src.m_mono.data() + nSrcAt, nSrcStride, nW, nH),
+                         form, m_crBk, m_crText);
+    }
     return true;
 }

@@ -8,7 +8,9 @@
 extern std::atomic<int> g_nGdiLiveDCs;
 extern std::atomic<int> g_nGdiLiveBitmaps;
 
-// A monochrome pixel as stored: 0 (black) or all colour bits set (white).
+// A monochrome pixel as stored: the byte 0 (black) or 0xFF (white).
+constexpr uint8_t GDI_MONO_ON = 0xFF;
+// White, and a 1 bit spread over all colour bits.
 constexpr uint32_t GDI_MONO_WHITE = 0x00FFFFFF;
 
 // A colour drawn on a monochrome bitmap becomes the nearer of black and white.

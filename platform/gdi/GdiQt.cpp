@@ -16,10 +16,15 @@ QImage ToQImage(const CBitmap& bmp)
     if (image.isNull())
         return {};
     for (int y = 0; y < bmp.Height(); ++y) {
-        const uint32_t* pSrc = bmp.Bits() + static_cast<size_t>(y) * static_cast<size_t>(nWidth);
         auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < nWidth; ++x)
-            pLine[x] = qRgb(GetRValue(pSrc[x]), GetGValue(pSrc[x]), GetBValue(pSrc[x]));
+        if (bmp.BitsPixel() == 32) {
+            const uint32_t* pSrc = bmp.Bits() + static_cast<size_t>(y) * static_cast<size_t>(nWidth);
+            for (int x = 0; x < nWidth; ++x)
+                pLine[x] = qRgb(GetRValue(pSrc[x]), GetGValue(pSrc[x]), GetBValue(pSrc[x]));
+        } else {
+            for (int x = 0; x < nWidth; ++x)
+                pLine[x] = bmp.GetPixel(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
     }
     return image;
 }

@@ -322,4 +322,20 @@ TEST(DCTest, FillSolidRectFillsTheClippedLogicalRectangleAndKeepsTheBackground)
     }
 }
 
+TEST(DCTest, FillSolidRectOnMonochromeTakesTheNearerOfBlackAndWhite)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(4, 1, 1, 1, nullptr));
+    dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 3, 1, RGB(220, 210, 200));
+    dc.FillSolidRect(1, 0, 1, 1, RGB(0, 128, 64));
+    EXPECT_EQ(bmp.GetPixel(0, 0), WHITE);
+    EXPECT_EQ(bmp.GetPixel(1, 0), BLACK);
+    EXPECT_EQ(bmp.GetPixel(2, 0), WHITE);
+    EXPECT_EQ(bmp.GetPixel(3, 0), BLACK);
+    EXPECT_EQ(bmp.Bits(), nullptr) << "monochrome pixels are not COLORREF values";
+}
+
 } // namespace
