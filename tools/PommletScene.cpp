@@ -361,8 +361,8 @@ std::vector<SCENE_PIXEL> CPommletScene::Render(double x0, double y0, double dSca
                                                 V3{front, front, front} * ao);
                     if (gloss > 0) {
                         const V3 half = Normalise(lightDir + V3{0, 0, 1});
-                        const double spec = std::pow(std::max(0.0, Dot(best.n, half)), 40) * gloss;
-                        colour = colour + V3{spec, spec, spec} * 0.9;
+                        const double shine = std::pow(std::max(0.0, Dot(best.n, half)), 40) * gloss;
+                        colour = colour + V3{shine, shine, shine} * 0.9;
                     }
                     sum = sum + colour;
                 }
