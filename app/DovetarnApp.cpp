@@ -1,18 +1,44 @@
-// The application object: starts the game's window, routes the application's own commands.
+// The application object: start-up with the command line, the document template, the file commands
+// and the framework's own profile entries.
 #include "DovetarnApp.h"
 
+#include "CommandLineInfo.h"
+#include "DovetarnDoc.h"
 #include "DovetarnView.h"
 #include "HowToPlayDlg.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
+#include "PrintInfo.h"
 #include "Profile.h"
+#include "RecentFileList.h"
 #include "Resource.h"
+#include "SingleDocTemplate.h"
 #include "Strings.h"
+#include "Version.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 
+#include <cstdio>
+
 namespace {
+
 CDovetarnApp theApp;
+
+const QString SECTION_SETTINGS = QStringLiteral("Settings");
+const QString ENTRY_PREVIEW_PAGES = QStringLiteral("PreviewPages");
+
+std::unique_ptr<CMainFrame> CreateMainFrame()
+{
+    auto pFrame = std::make_unique<CMainFrame>();
+    if (!pFrame->PreCreateWindow() || pFrame->OnCreate() == -1)
+        return nullptr;
+    return pFrame;
+}
+
 } // namespace
 
 CDovetarnApp* AfxGetApp()
@@ -20,35 +46,115 @@ CDovetarnApp* AfxGetApp()
     return &theApp;
 }
 
+void AfxMessageBox(const QString& strText)
+{
+    AfxGetApp()->DoMessageBox(strText);
+}
+
 CDovetarnApp::CDovetarnApp() = default;
 CDovetarnApp::~CDovetarnApp() = default;
 
 bool CDovetarnApp::InitInstance()
 {
+    m_nExitCode = 0;
+    m_bInteractive = true;
+    m_pDocTemplate.reset();
+
     QCoreApplication::setApplicationName(QString::fromUtf8(STR_APP_TITLE));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(VERSION_NUMBER));
     SetRegistryKey(QStringLiteral("Vessamor"));
+    LoadStdProfileSettings(4);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/12Pommlet.ico")));
 
-    if (!CreateMainFrame())
-        return false;
-    m_pMainWnd->show();
-    return true;
-}
+    m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
+        IDR_MAINFRAME, QString::fromUtf8(STR_DOCUMENT), [] { return std::make_unique<CDovetarnDoc>(); },
+        CreateMainFrame);
 
-bool CDovetarnApp::CreateMainFrame()
-{
-    auto pFrame = std::make_unique<CMainFrame>();
-    if (!pFrame->PreCreateWindow() || pFrame->OnCreate() == -1)
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
         return false;
-    pFrame->GetView()->OnInitialUpdate();
-    m_pMainWnd = std::move(pFrame);
+    GetMainWnd()->show();
     return true;
 }
 
 int CDovetarnApp::ExitInstance()
 {
-    m_pMainWnd.reset();
-    return 0;
+    if (m_pRecentFileList)
+        SaveStdProfileSettings();
+    m_pDocTemplate.reset();
+    m_pRecentFileList.reset();
+    return m_nExitCode;
+}
+
+CMainFrame* CDovetarnApp::GetMainWnd() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetFrame() : nullptr;
+}
+
+CDocument* CDovetarnApp::GetDocument() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetDocument() : nullptr;
+}
+
+void CDovetarnApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) const
+{
+    rCmdInfo.ParseCommandLine(m_args.isEmpty() ? QCoreApplication::arguments() : m_args);
+}
+
+bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileOpen:
+        if (m_pDocTemplate->OpenDocumentFile(rCmdInfo.m_strFileName, false) != nullptr)
+            return true;
+        m_nExitCode = 1;
+        return false;
+    case CCommandLineInfo::FilePrint:
+        PrintFromCommandLine(rCmdInfo.m_strFileName);
+        return false;
+    case CCommandLineInfo::AppHelp:
+        std::fputs(qPrintable(CCommandLineInfo::GetUsage()), stdout);
+        return false;
+    case CCommandLineInfo::AppVersion:
+        std::fputs(qPrintable(CCommandLineInfo::GetVersionText()), stdout);
+        return false;
+    case CCommandLineInfo::AppError:
+        std::fprintf(stderr, "12Pommlet: %s\nTry '12Pommlet --help' for more information.\n",
+                     qPrintable(rCmdInfo.m_strError));
+        m_nExitCode = 2;
+        return false;
+    }
+    return false;
+}
+
+bool CDovetarnApp::PrintFromCommandLine(const QString& strFileName)
+{
+    // No window is shown: what goes wrong is told on standard error, and the exit status says it.
+    m_bInteractive = false;
+    m_nExitCode = 1;
+    CDocument* pDocument = m_pDocTemplate->OpenDocumentFile(strFileName, false);
+    if (pDocument == nullptr)
+        return false;
+
+    CPrintInfo info;
+    info.m_bDirect = true;
+    info.m_strDocName = pDocument->GetTitle();
+    const QFileInfo file(pDocument->GetPathName());
+    const QString strBase = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
+    info.m_strPdfFile = file.absoluteDir().filePath(strBase + QStringLiteral(".pdf"));
+    if (!GetMainWnd()->GetView()->OnFilePrintDirect(&info)) {
+        DoMessageBox(info.m_strError);
+        return false;
+    }
+    if (info.m_bPdfFallback)
+        std::printf("12Pommlet: no printer is installed; the page went to the PDF file %s\n",
+                    qPrintable(QDir::toNativeSeparators(info.m_strOutput)));
+    else
+        std::printf("12Pommlet: printed on %s\n", qPrintable(info.m_strOutput));
+    m_nExitCode = 0;
+    return true;
 }
 
 bool CDovetarnApp::OnCmdMsg(int nId)
@@ -56,6 +162,12 @@ bool CDovetarnApp::OnCmdMsg(int nId)
     switch (nId) {
     case ID_APP_ABOUT:
         OnAppAbout();
+        return true;
+    case ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
         return true;
     default:
         return false;
@@ -66,4 +178,90 @@ void CDovetarnApp::OnAppAbout()
 {
     CHowToPlayDlg dlg;
     dlg.DoModal();
+}
+
+void CDovetarnApp::OnFileNew()
+{
+    if (m_pDocTemplate)
+        m_pDocTemplate->OpenDocumentFile(QString());
+}
+
+void CDovetarnApp::OnFileOpen()
+{
+    if (!m_pDocTemplate)
+        return;
+    QString strFileName;
+    if (!DoPromptFileName(strFileName, true))
+        return;
+    m_pDocTemplate->OpenDocumentFile(strFileName);
+}
+
+void CDovetarnApp::LoadStdProfileSettings(int nMaxMRU)
+{
+    m_pRecentFileList =
+        std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"), nMaxMRU);
+    m_pRecentFileList->ReadList();
+    m_nNumPreviewPages = static_cast<int>(GetProfileInt(SECTION_SETTINGS, ENTRY_PREVIEW_PAGES, 0));
+}
+
+void CDovetarnApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+    if (m_nNumPreviewPages != 0)
+        WriteProfileInt(SECTION_SETTINGS, ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
+}
+
+void CDovetarnApp::AddToRecentFileList(const QString& strPathName)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(strPathName);
+}
+
+bool CDovetarnApp::DoPromptFileName(QString& strFileName, bool bOpenFileDialog)
+{
+    if (m_pfnPromptFileName)
+        return m_pfnPromptFileName(strFileName, bOpenFileDialog);
+    const QStringList filters =
+        m_pDocTemplate ? m_pDocTemplate->GetFilters() : QStringList{QStringLiteral("All Files (*.*)")};
+    const std::unique_ptr<QFileDialog> pDlg = CreateFileDialog(GetMainWnd(), bOpenFileDialog, strFileName, filters);
+    if (pDlg->exec() != QDialog::Accepted || pDlg->selectedFiles().isEmpty())
+        return false;
+    strFileName = pDlg->selectedFiles().constFirst();
+    return true;
+}
+
+std::unique_ptr<QFileDialog> CDovetarnApp::CreateFileDialog(QWidget* pParent, bool bOpenFileDialog,
+                                                            const QString& strFileName, const QStringList& filters)
+{
+    auto pDlg = std::make_unique<QFileDialog>(pParent, bOpenFileDialog ? QStringLiteral("Open")
+                                                                       : QStringLiteral("Save As"));
+    // Qt's own dialog everywhere, so the filter shows and matches the same on every desktop.
+    pDlg->setOption(QFileDialog::DontUseNativeDialog);
+    pDlg->setAcceptMode(bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    pDlg->setFileMode(bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The save itself never writes over a file that holds data, and an empty file loses nothing.
+    if (!bOpenFileDialog)
+        pDlg->setOption(QFileDialog::DontConfirmOverwrite);
+    // "*.*" means every file where the filter's text comes from, but here it would hide every name
+    // without a dot, the game's own "Untitled" among them: the shown text stays, the pattern is "*".
+    pDlg->setOption(QFileDialog::HideNameFilterDetails);
+    QStringList nameFilters;
+    for (const QString& strFilter : filters)
+        nameFilters << (strFilter.endsWith(QLatin1String("(*.*)")) ? strFilter + QStringLiteral(" (*)") : strFilter);
+    pDlg->setNameFilters(nameFilters);
+    if (!strFileName.isEmpty())
+        pDlg->selectFile(strFileName);
+    return pDlg;
+}
+
+void CDovetarnApp::DoMessageBox(const QString& strText)
+{
+    if (m_bInteractive) {
+        ShowMessageBox(GetMainWnd(), strText);
+        return;
+    }
+    QString strLine = strText;
+    strLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "12Pommlet: %s\n", qPrintable(strLine));
 }

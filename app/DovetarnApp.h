@@ -1,9 +1,20 @@
-// The application object: starts the game's window, routes the application's own commands.
+// The application object: start-up with the command line, the document template, the file commands
+// and the framework's own profile entries.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
+class CCommandLineInfo;
+class CDocument;
 class CMainFrame;
+class CRecentFileList;
+class CSingleDocTemplate;
+class QFileDialog;
+class QWidget;
 
 class CDovetarnApp {
 public:
@@ -12,21 +23,64 @@ public:
     CDovetarnApp(const CDovetarnApp&) = delete;
     CDovetarnApp& operator=(const CDovetarnApp&) = delete;
 
-    // Profile, main window, view and first game; false ends the program at once.
+    // Profile, document template and the command line; false ends the program at once, with
+    // ExitInstance's result as its exit status.
     bool InitInstance();
-    // Releases the main window while the Qt application object still exists.
+    // Writes the framework's profile entries and releases the main window while the Qt
+    // application object still exists. Returns the program's exit status.
     int ExitInstance();
     // The commands that reach the application: returns false for one it does not handle.
     bool OnCmdMsg(int nId);
     void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
 
-    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+    CMainFrame* GetMainWnd() const;
+    CDocument* GetDocument() const;
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+
+    // The arguments ParseCommandLine reads, program name first; the process's own by default.
+    void SetCommandLine(const QStringList& args) { m_args = args; }
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo) const;
+    // Carries out what the command line asks for; false when the program should end now.
+    bool ProcessShellCommand(const CCommandLineInfo& rCmdInfo);
+
+    // The recent-file list (four entries) and the print-preview setting, read from the profile.
+    void LoadStdProfileSettings(int nMaxMRU = 4);
+    // Rewrites the recent-file list; "PreviewPages" only when it is not 0.
+    void SaveStdProfileSettings();
+    void AddToRecentFileList(const QString& strPathName);
+    const CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    int GetNumPreviewPages() const { return m_nNumPreviewPages; }
+
+    // The Open or Save As dialog: strFileName comes in as the proposed name and goes out as the
+    // chosen one. false when the user cancelled.
+    bool DoPromptFileName(QString& strFileName, bool bOpenFileDialog);
+    // Stands in for the dialog, in tests: same contract as DoPromptFileName. Empty to restore it.
+    using PromptFileNameHook = std::function<bool(QString& strFileName, bool bOpenFileDialog)>;
+    void SetPromptFileNameHook(PromptFileNameHook pfnHook) { m_pfnPromptFileName = std::move(pfnHook); }
+    // The dialog DoPromptFileName runs, built and ready for exec().
+    static std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* pParent, bool bOpenFileDialog,
+                                                         const QString& strFileName, const QStringList& filters);
+
+    // Tells the user something: a message box, or standard error while the program prints from the
+    // command line without a window.
+    void DoMessageBox(const QString& strText);
+    bool IsInteractive() const { return m_bInteractive; }
 
 private:
-    bool CreateMainFrame();
+    bool PrintFromCommandLine(const QString& strFileName);
 
-    std::unique_ptr<CMainFrame> m_pMainWnd;
+    std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    int m_nNumPreviewPages = 0;
+    QStringList m_args;
+    PromptFileNameHook m_pfnPromptFileName;
+    bool m_bInteractive = true;
+    int m_nExitCode = 0;
 };
 
 // The one application object of the process.
 CDovetarnApp* AfxGetApp();
+// DoMessageBox of the application object.
+void AfxMessageBox(const QString& strText);

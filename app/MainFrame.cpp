@@ -1,6 +1,7 @@
 // The main window: fixed size, menu, accelerators, status bar with lock-key indicators, the board view inside.
 #include "MainFrame.h"
 
+#include "Document.h"
 #include "DovetarnApp.h"
 #include "DovetarnView.h"
 #include "LockKeys.h"
@@ -196,9 +197,25 @@ void CMainFrame::UpdateMenuItems()
         pOption->setEnabled(m_pView->OnUpdateGameOption());
 }
 
+void CMainFrame::InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible)
+{
+    m_pDocument = pDocument;
+    // The view lays itself out on the first update only; later ones start a clean game in that layout.
+    m_pView->OnInitialUpdate();
+    if (bMakeVisible)
+        show();
+}
+
 void CMainFrame::OnCommand(int nId)
 {
     switch (nId) {
+    case ID_FILE_PRINT:
+        m_pView->OnFilePrint(m_pDocument ? m_pDocument->GetTitle() : QString());
+        break;
+    case ID_FILE_SAVE:
+        if (m_pDocument)
+            m_pDocument->OnFileSave();
+        break;
     case ID_GAME_GIVE_UP:
         // A key or a stale menu must not reach a command that is not available now.
         if (m_pView->OnUpdateGameGiveUp())

@@ -5,6 +5,7 @@
 
 #include <map>
 
+class CDocument;
 class CDovetarnView;
 class QAction;
 class QLabel;
@@ -23,9 +24,15 @@ public:
     int OnCreate();
 
     CDovetarnView* GetView() const { return m_pView; }
+    // The document the window shows; the file commands that belong to it are routed there.
+    CDocument* GetActiveDocument() const { return m_pDocument; }
+    void SetActiveDocument(CDocument* pDocument) { m_pDocument = pDocument; }
+    // A new or opened document: the view's initial update, and the window shown when asked.
+    void InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible);
     // Menu items and accelerators by command id (several accelerators may share one id).
     QAction* FindMenuItem(int nId) const;
-    // Routes a command to the view, then to the application, as the menus and keys issue it.
+    // Routes a command to the view, the document, the frame, then the application, as the menus
+    // and keys issue it.
     void OnCommand(int nId);
     // The availability of the menu items, refreshed whenever a menu opens.
     void UpdateMenuItems();
@@ -42,6 +49,7 @@ private:
     bool CreateStatusBar();
 
     CDovetarnView* m_pView = nullptr;
+    CDocument* m_pDocument = nullptr;
     std::map<int, QAction*> m_menuItems;
     std::map<int, QLabel*> m_indicators;
 };

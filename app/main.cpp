@@ -1,4 +1,5 @@
 // Entry point of 12Pommlet.
+#include "CommandLineInfo.h"
 #include "DovetarnApp.h"
 #include "MainFrame.h"
 
@@ -6,41 +7,50 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    CDovetarnApp* pApp = AfxGetApp();
-
-    QString strScreenshot;
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype nAt = args.indexOf(QStringLiteral("--screenshot"));
-    if (nAt >= 0) {
-        if (nAt + 1 >= args.size()) {
-            std::fprintf(stderr, "12Pommlet: --screenshot needs a file name\n");
-            return 2;
-        }
-        strScreenshot = args.at(nAt + 1);
+    // What needs no window is answered before Qt looks for a display, so --help, --version and a
+    // wrong command line work anywhere.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    CCommandLineInfo cmdInfo;
+    cmdInfo.ParseCommandLine(args);
+    switch (cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::AppHelp:
+        std::fputs(qPrintable(CCommandLineInfo::GetUsage()), stdout);
+        return 0;
+    case CCommandLineInfo::AppVersion:
+        std::fputs(qPrintable(CCommandLineInfo::GetVersionText()), stdout);
+        return 0;
+    case CCommandLineInfo::AppError:
+        std::fprintf(stderr, "12Pommlet: %s\nTry '12Pommlet --help' for more information.\n",
+                     qPrintable(cmdInfo.m_strError));
+        return 2;
+    default:
+        break;
     }
 
+    QApplication app(argc, argv);
+    CDovetarnApp* pApp = AfxGetApp();
     if (!pApp->InitInstance())
-        return 1;
+        return pApp->ExitInstance();
 
     int nResult = 0;
-    if (!strScreenshot.isEmpty()) {
+    if (!cmdInfo.m_strScreenshot.isEmpty()) {
         // The window as first shown, menu and status bar included, drawn without a screen.
         QCoreApplication::processEvents();
         const QPixmap shot = pApp->GetMainWnd()->grab();
-        if (!shot.save(strScreenshot, "PNG")) {
-            std::fprintf(stderr, "12Pommlet: cannot write %s\n", qPrintable(strScreenshot));
+        if (!shot.save(cmdInfo.m_strScreenshot, "PNG")) {
+            std::fprintf(stderr, "12Pommlet: cannot write %s\n", qPrintable(cmdInfo.m_strScreenshot));
             nResult = 1;
         }
     } else {
         nResult = QApplication::exec();
     }
-    pApp->ExitInstance();
-    return nResult;
+    const int nExit = pApp->ExitInstance();
+    return nResult != 0 ? nResult : nExit;
 }

@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+struct CPrintInfo;
+
 class CDovetarnView : public QWidget, public CTurnHost {
     Q_OBJECT
 
@@ -44,6 +46,20 @@ public:
     void OnGameOption();
     bool OnUpdateGameOption() const;
     void OnGameResults();
+
+    // Printing (DovetarnViewPrint.cpp). Ctrl+P: the print dialog, then one page; a failure is
+    // reported in a message box.
+    void OnFilePrint(const QString& strDocName = QString());
+    // The command line's print request: no dialog, the default printer, or the PDF file in
+    // pInfo->m_strPdfFile when no printer is installed. false with pInfo->m_strError on failure.
+    bool OnFilePrintDirect(CPrintInfo* pInfo);
+    // The print procedure both share; false when cancelled (no error) or failed.
+    bool DoFilePrint(CPrintInfo* pInfo);
+    bool OnPreparePrinting(CPrintInfo* pInfo);
+    bool DoPreparePrinting(CPrintInfo* pInfo);
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
     // The piece under a point of the view, the last hit in visiting order; nullptr for none.
     CPiece* PieceFromPoint(const QPoint& point);
