@@ -194,6 +194,14 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_strHome));
     }
 
+    void TearDown() override
+    {
+        // Give everything back so the temporary folder can be removed.
+        for (const QString& strPath : {m_strHome, m_strFolder})
+            ::chmod(QFile::encodeName(strPath).constData(), 0755);
+        ::chmod(QFile::encodeName(m_strFile).constData(), 0644);
+    }
+
     // The program and arguments that run the probe without root's privileges; empty when impossible.
     QStringList DropRootCommand() const
     {
@@ -251,9 +259,12 @@ protected:
         QFile file(m_strFile);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
+    // Hands a path to the user the probe runs as; without root the probe already runs as its owner.
     static void ChangeOwner(const QString& strPath, uid_t nUser)
     {
-        ASSERT_EQ(0, ::chown(QFile::encodeName(strPath).constData(), nUser, nUser));
+        if (::geteuid() == 0) {
+            ASSERT_EQ(0, ::chown(QFile::encodeName(strPath).constData(), nUser, nUser));
+        }
     }
     static void ChangeMode(const QString& strPath, mode_t nMode)
     {
@@ -290,6 +301,7 @@ TEST_F(ProfileProbeTest, UnreadableProfileGivesDefaultsAndIsNotOverwritten)
     EXPECT_EQ(QStringLiteral("0"), Get("CompWin", 0));
     EXPECT_EQ(QStringLiteral("1"), Get("Speed", 1));
     EXPECT_EQ(QStringLiteral("failed"), Put("CompWin", 8));
+    ChangeMode(m_strFile, 0600); // readable again, for this check only
     EXPECT_EQ(earlier, ReadFile());
 }
 
@@ -297,16 +309,18 @@ TEST_F(ProfileProbeTest, UnwritableFolderRefusesWritesAndKeepsEarlierValues)
 {
     if (DropRootCommand().isEmpty())
         GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
-    // No profile yet, in a config home that belongs to root.
+    // No profile yet, in a config home the user cannot write.
+    ChangeMode(m_strHome, 0555);
     EXPECT_EQ(QStringLiteral("1"), Get("Speed", 1));
     EXPECT_EQ(QStringLiteral("failed"), Put("Speed", 2));
     EXPECT_FALSE(QFileInfo::exists(m_strFolder));
 
     // A readable profile in a folder the user cannot write.
+    ChangeMode(m_strHome, 0755);
     const QByteArray earlier("[Settings]\nCompWin=7\n");
     WriteFile(earlier);
     ChangeMode(m_strFile, 0644);
-    ChangeMode(m_strFolder, 0755);
+    ChangeMode(m_strFolder, 0555);
     EXPECT_EQ(QStringLiteral("7"), Get("CompWin", 0));
     EXPECT_EQ(QStringLiteral("failed"), Put("CompWin", 8));
     EXPECT_EQ(QStringLiteral("7"), Get("CompWin", 0));
