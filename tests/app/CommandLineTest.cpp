@@ -1,0 +1,291 @@
+// The command line: how arguments are read, and the real program answering them.
+#include "AppFixture.h"
+#include "PdfPage.h"
+
+#include "CommandLineInfo.h"
+
+#include <QPrinterInfo>
+#include <QProcess>
+
+namespace {
+
+using Cmd = CCommandLineInfo::ShellCommand;
+
+TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileAndClearErrors)
+{
+    struct Case {
+        QStringList args;
+        Cmd nCommand;
+        const char* pszFile;
+        const char* pszScreenshot;
+        const char* pszError; // a part of the message
+    };
+    const Case cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", "", ""},
+        {{"board.txt"}, CCommandLineInfo::FileOpen, "board.txt", "", ""},
+        {{"/home/me/board"}, CCommandLineInfo::FileOpen, "/home/me/board", "", ""},
+        {{"--print", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
+        {{"/p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
+        {{"-p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
+        {{"--print=b"}, CCommandLineInfo::FilePrint, "b", "", ""},
+        {{"--help"}, CCommandLineInfo::AppHelp, "", "", ""},
+        {{"-h"}, CCommandLineInfo::AppHelp, "", "", ""},
+        {{"/?"}, CCommandLineInfo::AppHelp, "", "", ""},
+        {{"--version"}, CCommandLineInfo::AppVersion, "", "", ""},
+        {{"--version", "--help"}, CCommandLineInfo::AppHelp, "", "", ""},
+        {{"--", "-odd name"}, CCommandLineInfo::FileOpen, "-odd name", "", ""},
+        {{"-"}, CCommandLineInfo::FileOpen, "-", "", ""},
+        // Qt's own options are Qt's.
+        {{"-platform", "offscreen", "b"}, CCommandLineInfo::FileOpen, "b", "", ""},
+        {{"--style", "fusion", "-reverse", "-stylesheet=x.qss"}, CCommandLineInfo::FileNew, "", "", ""},
+        {{"--screenshot", "s.png"}, CCommandLineInfo::FileNew, "", "s.png", ""},
+        {{"--screenshot", "s.png", "b"}, CCommandLineInfo::FileOpen, "b", "s.png", ""},
+        // Mistakes.
+        {{"--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
+        {{"-x", "b"}, CCommandLineInfo::AppError, "b", "", "unknown option '-x'"},
+        {{"--help", "--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
+        {{"--print"}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
+        {{"/p"}, CCommandLineInfo::AppError, "", "", "'/p' needs a file name"},
+        {{"--print="}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
+        {{"a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file can be given, not both 'a' and 'b'"},
+        {{"--print", "a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file"},
+        {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "'--screenshot' needs a file name"},
+        {{"--print", "b", "--screenshot", "s.png"}, CCommandLineInfo::AppError, "b", "s.png", "cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        CCommandLineInfo info;
+        info.ParseCommandLine(QStringList{QStringLiteral("12Pommlet")} + c.args);
+        EXPECT_EQ(info.m_nShellCommand, c.nCommand);
+        EXPECT_EQ(info.m_strFileName, QLatin1String(c.pszFile));
+        EXPECT_EQ(info.m_strScreenshot, QLatin1String(c.pszScreenshot));
+        if (*c.pszError == '\0') {
+            EXPECT_TRUE(info.m_strError.isEmpty()) << info.m_strError.toStdString();
+        } else {
+            EXPECT_TRUE(info.m_strError.contains(QLatin1String(c.pszError))) << info.m_strError.toStdString();
+        }
+    }
+}
+
+TEST(CommandLineInfoTest, VersionComesFromTheVersionRecord)
+{
+    const QString strVersion = CCommandLineInfo::GetVersionText();
+    EXPECT_TRUE(strVersion.startsWith(QStringLiteral("12Pommlet 1.0.2.0\n"))) << strVersion.toStdString();
+    EXPECT_TRUE(strVersion.contains(QStringLiteral("12 Pommlet Application")));
+    EXPECT_TRUE(strVersion.contains(QStringLiteral("Vessamor")));
+}
+
+// The Windows resource script made from the same record.
+TEST(CommandLineInfoTest, WindowsResourceScriptCarriesTheVersionRecord)
+{
+    const QByteArray rc = [] {
+        QFile file(QStringLiteral(POMMLET_RC_FILE));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(rc.isEmpty());
+    const char* const lines[] = {
+        " FILEVERSION 1,0,2,0\n",
+        " PRODUCTVERSION 1,0,2,0\n",
+        "BLOCK \"040904b0\"",
+        "VALUE \"Comments\", \"12 Pommlet Puzzle\\0\"",
+        "VALUE \"CompanyName\", \"Vessamor\\0\"",
+        "VALUE \"FileDescription\", \"12 Pommlet Application\\0\"",
+        "VALUE \"FileVersion\", \"1, 0, 2, 0\\0\"",
+        "VALUE \"InternalName\", \"12Pommlet\\0\"",
+        "VALUE \"LegalTrademarks\", \"\\0\"",
+        "VALUE \"OriginalFilename\", \"12Pommlet.exe\\0\"",
+        "VALUE \"PrivateBuild\", \"\\0\"",
+        "VALUE \"ProductName\", \"12 Pommlet Application\\0\"",
+        "VALUE \"ProductVersion\", \"1, 0, 2, 0\\0\"",
+        "VALUE \"Translation\", 0x0409, 0x04b0",
+        "128 ICON \"",
+    };
+    for (const char* pszLine : lines)
+        EXPECT_TRUE(rc.contains(pszLine)) << pszLine;
+    EXPECT_FALSE(rc.contains('@')) << "a field was left unfilled";
+}
+
+// The real program, in a home of its own.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_runtime.isValid());
+    }
+
+    struct CRun {
+        int nExit = -1;
+        QString strOut;
+        QString strErr;
+    };
+
+    CRun Run(const QStringList& args, bool bDisplay = true) const
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        // A runtime folder of its own keeps Qt's warning about a missing one off standard error.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        if (bDisplay) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            // No display at all: the program must answer before Qt would look for one.
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_dir.path());
+        program.start(QStringLiteral(POMMLET_BINARY), args);
+        CRun run;
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            run.strErr = QStringLiteral("<did not end>");
+            return run;
+        }
+        run.nExit = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+        run.strOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+        run.strErr = QString::fromLocal8Bit(program.readAllStandardError());
+        return run;
+    }
+
+    QString Path(const QString& strName) const { return m_dir.filePath(strName); }
+    QString ProfileFile() const { return m_dir.filePath(QStringLiteral("config/Vessamor/12Pommlet.conf")); }
+    QString ProfileText() const
+    {
+        QFile file(ProfileFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+};
+
+TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
+{
+    struct Case {
+        QStringList args;
+        int nExit;
+        const char* pszOut; // the start of standard output
+        const char* pszErr; // the start of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: 12Pommlet [FILE]\n", ""},
+        {{"/?"}, 0, "Usage: 12Pommlet [FILE]\n", ""},
+        {{"--version"}, 0, "12Pommlet 1.0.2.0\n", ""},
+        {{"--bogus"}, 2, "", "12Pommlet: unknown option '--bogus'\nTry '12Pommlet --help' for more information.\n"},
+        {{"--print"}, 2, "", "12Pommlet: '--print' needs a file name\n"},
+        {{"one", "two"}, 2, "", "12Pommlet: only one file can be given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const CRun run = Run(c.args, false);
+        EXPECT_EQ(run.nExit, c.nExit) << run.strErr.toStdString();
+        // Nothing at all where nothing is expected.
+        if (*c.pszOut == '\0') {
+            EXPECT_TRUE(run.strOut.isEmpty()) << run.strOut.toStdString();
+        } else {
+            EXPECT_TRUE(run.strOut.startsWith(QLatin1String(c.pszOut))) << run.strOut.toStdString();
+        }
+        if (*c.pszErr == '\0') {
+            EXPECT_TRUE(run.strErr.isEmpty()) << run.strErr.toStdString();
+        } else {
+            EXPECT_TRUE(run.strErr.startsWith(QLatin1String(c.pszErr))) << run.strErr.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(ProfileFile()));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(ProgramTest, PrintRequestWithoutAPrinterWritesThePageToANewPdfNextToTheFileAndEnds)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is needed to read the page back";
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed here: the page would go to paper";
+    const QString strFile = Path(QStringLiteral("board.txt"));
+    {
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    struct Case {
+        const char* pszOption;
+        const char* pszPdf;
+    };
+    for (const Case& c : {Case{"--print", "board.pdf"}, Case{"/p", "board-2.pdf"}}) {
+        SCOPED_TRACE(c.pszOption);
+        const CRun run = Run({QLatin1String(c.pszOption), strFile});
+        EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+        EXPECT_EQ(run.strOut, QStringLiteral("12Pommlet: no printer is installed; the page went to the PDF file %1\n")
+                                  .arg(Path(QLatin1String(c.pszPdf))));
+        const QImage page = RenderPdfPage(Path(QLatin1String(c.pszPdf)), 1200, QRect(0, 0, 900, 800));
+        ASSERT_FALSE(page.isNull());
+        const CPageMarks marks = FindMarks(page, qRgb(50, 130, 50));
+        EXPECT_EQ(marks.rcInk.size(), QSize(480, 392));
+        EXPECT_EQ(marks.nOffColour, 0);
+        EXPECT_EQ(PdfPageCount(Path(QLatin1String(c.pszPdf))), 1);
+    }
+    // The printed file was opened as a document: its name is in the recent-file list, its bytes unchanged.
+    EXPECT_TRUE(ProfileText().contains(QStringLiteral("File1=") + strFile)) << ProfileText().toStdString();
+    QFile file(strFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+}
+
+TEST_F(ProgramTest, PrintRequestForAFileThatCannotBeOpenedFailsOnStandardError)
+{
+    const CRun run = Run({QStringLiteral("--print"), Path(QStringLiteral("missing.txt"))});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_EQ(run.strErr, QStringLiteral("12Pommlet: Cannot open \"%1\". The file does not exist.\n")
+                              .arg(Path(QStringLiteral("missing.txt"))));
+    EXPECT_TRUE(run.strOut.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("missing.pdf"))));
+}
+
+TEST_F(ProgramTest, ScreenshotStillWorksAndAFileArgumentBecomesTheDocument)
+{
+    const QString strFile = Path(QStringLiteral("game"));
+    {
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString strShot = Path(QStringLiteral("shot.png"));
+    // Qt's own option on the command line instead of the environment.
+    const CRun run = Run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"),
+                          strShot, strFile});
+    EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
+    const QImage shot(strShot);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.width(), 480);
+    EXPECT_EQ(shot.pixel(240, 200) & 0xFFFFFF, qRgb(50, 130, 50) & 0xFFFFFF);
+    EXPECT_TRUE(ProfileText().contains(QStringLiteral("File1=") + strFile)) << ProfileText().toStdString();
+}
+
+TEST_F(AppTest, StartingWithAFileOpensItAsTheDocument)
+{
+    const QString strFile = Path(QStringLiteral("board"));
+    ASSERT_TRUE(WriteFile(strFile, QByteArray("x")));
+    ASSERT_TRUE(Start({strFile}));
+    EXPECT_EQ(Doc().GetPathName(), strFile);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("12Pommlet"));
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(RecentFiles().front(), strFile);
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(AppTest, StartingWithAFileThatCannotBeOpenedSaysSoAndEnds)
+{
+    CBoxRecorder& boxes = Boxes();
+    EXPECT_FALSE(Start({Path(QStringLiteral("missing"))}));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0],
+              QStringLiteral("Cannot open \"%1\".\nThe file does not exist.").arg(Path(QStringLiteral("missing"))));
+    EXPECT_EQ(App().GetMainWnd(), nullptr);
+    EXPECT_EQ(Exit(), 1);
+}
+
+} // namespace
