@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_VERSION ${POMMLET_VERSION})
 set(CPACK_PACKAGE_VENDOR ${POMMLET_COMPANY_NAME})
 set(CPACK_PACKAGE_CONTACT ${POMMLET_COMPANY_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${POMMLET_COMMENTS}: misere Nim against the computer")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "${POMMLET_PRODUCT_NAME}. One person plays misere Nim against the computer on three stacks of 3, 4 and 5 "
   "Pommlets; whoever takes the last piece loses.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
