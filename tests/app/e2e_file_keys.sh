@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# End to end under Xvfb, as a person at the keyboard: Ctrl+S through the real Save As dialog, Ctrl+P
+# through the real print dialog into a PDF file, the caption unchanged, the recent file kept at exit.
+set -euo pipefail
+prog="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
+
+# A display number nobody uses.
+display=""
+for n in $(seq 141 190); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display number"
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+cd "$work"
+"$prog" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# The id of the visible window with exactly this title, waiting for it to appear.
+window() {
+  local wid=""
+  for _ in $(seq 100); do
+    wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Keys go to the window that has the input focus; there is no window manager to give it.
+keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --clearmodifiers "$@"; }
+gone() { for _ in $(seq "${2:-100}"); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done; return 1; }
+# The program acts once a dialog has closed: give it a moment.
+settle() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+# A dialog that has just appeared may not take keys yet: confirm it until it closes.
+confirm() {
+  for _ in 1 2 3 4 5; do
+    keys "$2" Return
+    gone "$1" 20 && return 0
+  done
+  return 1
+}
+
+main="$(window 12Pommlet)" || fail "the game window never appeared"
+sleep 0.3
+
+# Ctrl+S: the Save As dialog proposes "Untitled"; a typed name is created empty, without extension.
+keys "$main" ctrl+s
+save="$(window 'Save As')" || fail "Ctrl+S showed no Save As dialog"
+keys "$save" ctrl+a
+xdotool type --delay 20 "my game"
+confirm 'Save As' "$save" || fail "the Save As dialog did not close"
+settle '[ -f "$work/my game" ]' || fail "no file 'my game' was created: $(ls "$work")"
+[ ! -s "$work/my game" ] || fail "the saved file is not empty"
+[ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed to '$(xdotool getwindowname "$main")'"
+
+# Ctrl+P: the print dialog, printing to a PDF file as no printer is installed.
+keys "$main" ctrl+p
+print="$(window 'Print')" || fail "Ctrl+P showed no print dialog"
+# It proposes a PDF file named after the document in the working folder: just confirm.
+confirm 'Print' "$print" || fail "the print dialog did not close"
+pdf="$work/my game.pdf"
+settle 'pdfinfo "$pdf" >/dev/null 2>&1' || fail "no complete PDF file 'my game.pdf' was written: $(ls "$work")"
+pdftoppm -r 1200 -x 0 -y 0 -W 900 -H 800 -png -singlefile "$pdf" "$work/page"
+# Every pixel that is not white is board green, in a box of 480 x 392.
+box="$(convert "$work/page.png" -fill white -opaque white -fuzz 0 -format '%@' info:)"
+[ "${box%%+*}" = 480x392 ] || fail "the printed rectangle is $box, not 480x392"
+other="$(convert "$work/page.png" -crop "$box" +repage -fill black -opaque '#328232' -fill white +opaque black \
+          -format '%[fx:round(mean*w*h)]' info:)"
+[ "$other" = 0 ] || fail "$other pixels of the rectangle are not board green"
+[ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed after printing"
+
+# File > Exit: the saved file is first in the recent-file list.
+keys "$main" alt+f
+sleep 0.3
+xdotool key --clearmodifiers x
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the game did not end by File > Exit"
+wait "$app_pid" || fail "the game ended with status $?"
+app_pid=""
+grep -qx "File1=$work/my game" "$work/config/Vessamor/12Pommlet.conf" ||
+  fail "the recent-file list is not as expected: $(cat "$work/config/Vessamor/12Pommlet.conf")"
+echo "saved, printed and kept the recent file under Xvfb"
