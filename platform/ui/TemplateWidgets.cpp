@@ -273,9 +273,24 @@ int CTemplateWidgets::BaseUnitX(const QFont& font)
 
 QFont CTemplateWidgets::TemplateFont(const CDialogTemplate& tmpl)
 {
+    // Every template shares one face and size; asking the font system each time costs start-up time.
+    // Kept as text, not as QFont, so nothing of the font system outlives the application object.
+    static std::map<std::pair<std::string, int>, QString> s_cache;
+    const auto key = std::make_pair(tmpl.strFont, tmpl.nPointSize);
+    QFont font;
+    if (const auto it = s_cache.find(key); it != s_cache.end() && font.fromString(it->second))
+        return font;
+    font = ResolveTemplateFont(tmpl);
+    s_cache[key] = font.toString();
+    return font;
+}
+
+QFont CTemplateWidgets::ResolveTemplateFont(const CDialogTemplate& tmpl)
+{
     const QString strFace = QString::fromStdString(tmpl.strFont);
     QFont font;
-    if (!strFace.isEmpty() && QFontDatabase::hasFamily(strFace))
+    // Only a face that is really installed: a fontconfig alias would give some other face's metrics.
+    if (!strFace.isEmpty() && QFontDatabase::families().contains(strFace))
         font = QFont(strFace);
     else
         font = QApplication::font(); // the desktop's own sans face stands in for a missing one

@@ -63,6 +63,8 @@ public:
     static int BaseUnitX(const QFont& font);
 
 private:
+    static QFont ResolveTemplateFont(const CDialogTemplate& tmpl);
+
     const CDialogTemplate* m_pTemplate = nullptr;
     std::vector<QWidget*> m_items;
     std::map<int, QWidget*> m_byId;

@@ -228,8 +228,7 @@ TEST_F(ViewTest, ComputerWinsAGameAgainstASingleTakerAndTheWinIsStored)
         ClickPieces(s, 1);
         QTest::mouseClick(View().GetButton(IDC_REMOVE), Qt::LeftButton);
         ASSERT_TRUE(View().IsTicking());
-        for (int t = 0; t < 6 && Turns().GetPhase() != PHASE_HUMAN && closer.Texts().empty(); ++t)
-            Tick();
+        TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
     EXPECT_EQ(closer.Texts()[0].rfind("YOU LOSE!!\n\nComputer: ", 0), 0u) << closer.Texts()[0];
@@ -254,8 +253,7 @@ TEST_F(ViewTest, HumanWinsByPerfectPlay)
         ASSERT_TRUE(move.has_value()) << n[0] << n[1] << n[2];
         ClickPieces(move->first, move->second);
         RightClick();
-        for (int t = 0; t < 6 && Turns().GetPhase() != PHASE_HUMAN && closer.Texts().empty(); ++t)
-            Tick();
+        TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
     EXPECT_EQ(closer.Texts()[0].rfind("Congratulations!!\n\nComputer: ", 0), 0u) << closer.Texts()[0];

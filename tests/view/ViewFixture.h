@@ -112,5 +112,12 @@ protected:
         QApplication::sendEvent(&View(), &event);
     }
 
+    // The computer's turn, tick by tick, until the human is to move or a game's end is told.
+    void TickUntilHumanOrMessage(const CMessageBoxCloser& closer)
+    {
+        for (int t = 0; t < 6 && Turns().GetPhase() != PHASE_HUMAN && closer.Texts().empty(); ++t)
+            Tick();
+    }
+
     std::unique_ptr<CMainFrame> m_pFrame;
 };
