@@ -22,6 +22,8 @@ QString Reason(const QString& strPathName, const QFile& file, bool bWriting)
     const QFileInfo info(strPathName);
     if (info.isDir())
         return QStringLiteral("It is a folder, not a file.");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("It is not a regular file.");
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return QStringLiteral("The folder does not exist.");
@@ -51,8 +53,10 @@ void CDocument::DeleteContents() {}
 bool CDocument::OnOpenDocument(const QString& strPathName)
 {
     QFile file(strPathName);
-    // Some systems open a folder for reading; it is never a document.
-    if (QFileInfo(strPathName).isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is a document: some systems open a folder for reading, and a pipe or a
+    // device could keep the open waiting for ever.
+    const QFileInfo info(strPathName);
+    if ((info.exists() && !info.isFile()) || !file.open(QIODevice::ReadOnly)) {
         AfxMessageBox(QStringLiteral("Cannot open \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, false)));
         return false;
     }
@@ -73,7 +77,9 @@ bool CDocument::OnSaveDocument(const QString& strPathName)
 {
     QFile file(strPathName);
     bool bOpened = false;
-    if (!QFileInfo(strPathName).isDir()) {
+    const QFileInfo info(strPathName);
+    // Neither a folder nor a pipe or device, whose opening for writing could wait for ever.
+    if (!info.exists() || info.isFile()) {
         // Create the file, never replacing one that appeared meanwhile.
         bOpened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (!bOpened && QFileInfo::exists(strPathName)) {

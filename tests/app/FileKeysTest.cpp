@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListView>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString TITLE = QStringLiteral("12Pommlet");
@@ -186,9 +188,16 @@ TEST_F(AppTest, SaveToAFileThatGainedDataMeanwhileAsksForANewName)
     EXPECT_EQ(ReadFile(strSaved), USER_DATA);
 }
 
+// A pipe would keep an open for writing or reading waiting for ever.
+void MakePipe(const QString& strPath)
+{
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(strPath).constData(), 0600));
+}
+
 TEST_F(AppTest, SaveToAPlaceThatCannotBeWrittenTellsWhyAndChangesNothing)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a folder")));
+    MakePipe(Path(QStringLiteral("a pipe")));
     struct Case {
         const char* pszPath;
         const char* pszReason;
@@ -196,6 +205,7 @@ TEST_F(AppTest, SaveToAPlaceThatCannotBeWrittenTellsWhyAndChangesNothing)
     const Case cases[] = {
         {"missing/Untitled", "The folder does not exist."},
         {"a folder", "It is a folder, not a file."},
+        {"a pipe", "It is not a regular file."},
     };
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
@@ -244,6 +254,7 @@ TEST_F(AppTest, OpenTakesTheNameReadsNothingAndNeverChangesTheCaption)
 TEST_F(AppTest, OpenOfAPathThatCannotBeReadTellsWhyAndLeavesDocumentAndGameAlone)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("a folder")));
+    MakePipe(Path(QStringLiteral("a pipe")));
     const QString strEarlier = Path(QStringLiteral("earlier"));
     ASSERT_TRUE(WriteFile(strEarlier, QByteArray()));
     struct Case {
@@ -254,6 +265,7 @@ TEST_F(AppTest, OpenOfAPathThatCannotBeReadTellsWhyAndLeavesDocumentAndGameAlone
         {"no such file", "The file does not exist."},
         {"missing/board", "The folder does not exist."},
         {"a folder", "It is a folder, not a file."},
+        {"a pipe", "It is not a regular file."},
     };
     StartShown();
     Answer(strEarlier);
