@@ -114,11 +114,6 @@ void CDocument::OnFileSave()
     DoFileSave();
 }
 
-void CDocument::OnFileSaveAs()
-{
-    DoSave(QString());
-}
-
 bool CDocument::DoFileSave()
 {
     // A file that holds data was not written by us: saving the empty document over it would destroy

@@ -25,9 +25,8 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
     virtual void DeleteContents();
 
-    // ID_FILE_SAVE and ID_FILE_SAVE_AS.
+    // ID_FILE_SAVE.
     void OnFileSave();
-    void OnFileSaveAs();
     // Saves to the document's own file, or through the Save As dialog when it has none or when
     // that file holds data. false when cancelled or failed.
     bool DoFileSave();
@@ -38,7 +37,6 @@ public:
     const QString& GetPathName() const { return m_strPathName; }
     // Takes the full path as the document's file name, its file name as the title.
     void SetPathName(const QString& strPathName, bool bAddToMRU = true);
-    void ClearPathName() { m_strPathName.clear(); }
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& strTitle) { m_strTitle = strTitle; }
     bool IsModified() const { return m_bModified; }

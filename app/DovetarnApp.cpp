@@ -99,7 +99,7 @@ CDocument* CDovetarnApp::GetDocument() const
 
 void CDovetarnApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) const
 {
-    rCmdInfo.ParseCommandLine(m_args.isEmpty() ? QCoreApplication::arguments() : m_args);
+    rCmdInfo.ParseCommandLine(m_arrArgs.isEmpty() ? QCoreApplication::arguments() : m_arrArgs);
 }
 
 bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)

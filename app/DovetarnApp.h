@@ -40,7 +40,7 @@ public:
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 
     // The arguments ParseCommandLine reads, program name first; the process's own by default.
-    void SetCommandLine(const QStringList& args) { m_args = args; }
+    void SetCommandLine(const QStringList& args) { m_arrArgs = args; }
     void ParseCommandLine(CCommandLineInfo& rCmdInfo) const;
     // Carries out what the command line asks for; false when the program should end now.
     bool ProcessShellCommand(const CCommandLineInfo& rCmdInfo);
@@ -66,7 +66,6 @@ public:
     // Tells the user something: a message box, or standard error while the program prints from the
     // command line without a window.
     void DoMessageBox(const QString& strText);
-    bool IsInteractive() const { return m_bInteractive; }
 
 private:
     bool PrintFromCommandLine(const QString& strFileName);
@@ -74,7 +73,7 @@ private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     int m_nNumPreviewPages = 0;
-    QStringList m_args;
+    QStringList m_arrArgs;
     PromptFileNameHook m_pfnPromptFileName;
     bool m_bInteractive = true;
     int m_nExitCode = 0;

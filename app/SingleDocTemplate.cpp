@@ -7,7 +7,7 @@
 
 CSingleDocTemplate::CSingleDocTemplate(int nIDResource, const QString& strDocStrings,
                                        DocumentFactory pfnCreateDocument, FrameFactory pfnCreateFrame)
-    : m_nIDResource(nIDResource), m_docStrings(strDocStrings.split(QLatin1Char('\n'))),
+    : m_nIDResource(nIDResource), m_arrDocStrings(strDocStrings.split(QLatin1Char('\n'))),
       m_pfnCreateDocument(std::move(pfnCreateDocument)), m_pfnCreateFrame(std::move(pfnCreateFrame))
 {
 }
@@ -19,7 +19,7 @@ CSingleDocTemplate::~CSingleDocTemplate()
 
 QString CSingleDocTemplate::GetDocString(DocStringIndex nIndex) const
 {
-    return nIndex < m_docStrings.size() ? m_docStrings.at(nIndex) : QString();
+    return nIndex < m_arrDocStrings.size() ? m_arrDocStrings.at(nIndex) : QString();
 }
 
 QString CSingleDocTemplate::GetDefaultTitle() const

@@ -45,7 +45,7 @@ public:
 
 private:
     int m_nIDResource;
-    QStringList m_docStrings;
+    QStringList m_arrDocStrings;
     DocumentFactory m_pfnCreateDocument;
     FrameFactory m_pfnCreateFrame;
     std::unique_ptr<CDocument> m_pOnlyDoc;
