@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Start-up time, resident memory and idle CPU of 12Pommlet against a bare Qt window, in one run.
-# Usage: bench/startup/run_startup.sh [build folder with 12Pommlet and pommlet_baseline] [runs]
+# Usage: bench/startup/run_startup.sh [build folder with 12Pommlet, pommlet_baseline, first_frame] [runs]
 set -euo pipefail
 build="${1:-build/bench}"
 runs="${2:-15}"
 game="$build/12Pommlet"
 base="$build/pommlet_baseline"
+watch="$build/first_frame"
 work="$(mktemp -d)"
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
@@ -38,8 +39,16 @@ xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# 2. Process start until its window is mapped under Xvfb; 3. resident memory once it is up;
-# 4. CPU used over two idle seconds with no game running (first run of each).
+# 2. Process start until the board's green first shows on the X screen (both programs show it);
+# 3. resident memory once the window is up; 4. CPU used over two idle seconds with no game
+# running (first run of each).
+frame_us() { QT_QPA_PLATFORM=xcb "$watch" "$1" 2>/dev/null; }
+for i in $(seq "$runs"); do
+  frame_us "$game" >> "$work/frame.game"
+  frame_us "$base" >> "$work/frame.base"
+done
+frame_game=$(median < "$work/frame.game"); frame_base=$(median < "$work/frame.base")
+
 mapped_once() {
   local prog="$1" name="$2" first="$3" t0 t1 pid wid rss cpu0 cpu1
   t0=$(now_ns)
@@ -68,6 +77,7 @@ idle_game=$(head -n1 "$work/map.game" | cut -d' ' -f3); idle_base=$(head -n1 "$w
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 printf '%-34s %12s %12s %8s\n' "median of $runs runs" 12Pommlet baseline ratio
 printf '%-34s %10s us %10s us %8s\n' "--screenshot run (offscreen)" "$shot_game" "$shot_base" "$(ratio "$shot_game" "$shot_base")"
+printf '%-34s %10s us %10s us %8s\n' "start to first frame (Xvfb)" "$frame_game" "$frame_base" "$(ratio "$frame_game" "$frame_base")"
 printf '%-34s %10s us %10s us %8s\n' "start to window mapped (Xvfb)" "$map_game" "$map_base" "$(ratio "$map_game" "$map_base")"
 printf '%-34s %10s kB %10s kB %8s\n' "resident memory after start" "$rss_game" "$rss_base" "$(ratio "$rss_game" "$rss_base")"
 printf '%-34s %10s ticks %7s ticks\n' "CPU over 2 s idle, no game" "$idle_game" "$idle_base"
