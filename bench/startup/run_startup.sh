@@ -31,13 +31,8 @@ for i in $(seq "$runs"); do
 done
 shot_game=$(median < "$work/shot.game"); shot_base=$(median < "$work/shot.base")
 
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb 91 140 /dev/null
 
 # 2. Process start until the board's green first shows on the X screen (both programs show it);
 # 3. resident memory once the window is up; 4. CPU used over two idle seconds with no game

@@ -1,5 +1,4 @@
-// Test entry for widget tests: a QApplication on the offscreen platform with a throw-away profile.
-#include "MessageBox.h"
+// Test entry for widget tests: a QApplication on the offscreen platform with a throw-away home and profile.
 #include "Profile.h"
 
 #include <QApplication>
@@ -7,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    // Never the user's own profile.
+    // Never the user's own profile or files.
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
