@@ -116,6 +116,10 @@ void CMainFrame::CreateMenu()
     QMenu* pHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     addItem(pHelp, QStringLiteral("&How to play the game..."), ID_APP_ABOUT, STR_PROMPT_ABOUT);
 
+    // A pop-up title has no prompt: the message pane goes blank over it rather than saying "Ready".
+    pFile->menuAction()->setStatusTip(QStringLiteral(" "));
+    pHelp->menuAction()->setStatusTip(QStringLiteral(" "));
+
     connect(pFile, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
     connect(pHelp, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
 }
