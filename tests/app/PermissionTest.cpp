@@ -1,5 +1,6 @@
 // The file keys against file modes, run as a user without root's privileges (root ignores file modes).
 #include "AppFixture.h"
+#include "DropRoot.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,22 +29,7 @@ protected:
         ChangeMode(m_strFiles, 0755);
     }
 
-    // The program and arguments that run the probe without root's privileges; empty when impossible.
-    static QStringList DropRootCommand()
-    {
-        QStringList cmd;
-        if (::geteuid() != 0)
-            return cmd << QStringLiteral(FILE_KEYS_PROBE);
-        const QString strSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!strSetpriv.isEmpty())
-            return cmd << strSetpriv << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
-                       << QStringLiteral("--clear-groups") << QStringLiteral(FILE_KEYS_PROBE);
-        const QString strRunuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-        if (!strRunuser.isEmpty())
-            return cmd << strRunuser << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--")
-                       << QStringLiteral(FILE_KEYS_PROBE);
-        return cmd;
-    }
+    static QStringList DropRootCommand() { return ::DropRootCommand(QStringLiteral(FILE_KEYS_PROBE)); }
 
     // The probe's report: its message boxes and the document's path afterwards.
     QString Probe(const char* pszKey, const QString& strPath) const

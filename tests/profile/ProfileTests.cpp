@@ -1,6 +1,8 @@
 // Profile values: defaults, 32-bit round trips, damaged and unreadable files, permissions as a non-root user.
 #include "Profile.h"
 
+#include "DropRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -202,22 +204,7 @@ protected:
         ::chmod(QFile::encodeName(m_strFile).constData(), 0644);
     }
 
-    // The program and arguments that run the probe without root's privileges; empty when impossible.
-    QStringList DropRootCommand() const
-    {
-        QStringList cmd;
-        if (::geteuid() != 0)
-            return cmd << QStringLiteral(POMMLET_PROFILE_PROBE);
-        const QString strSetpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!strSetpriv.isEmpty())
-            return cmd << strSetpriv << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
-                       << QStringLiteral("--clear-groups") << QStringLiteral(POMMLET_PROFILE_PROBE);
-        const QString strRunuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
-        if (!strRunuser.isEmpty())
-            return cmd << strRunuser << QStringLiteral("-u") << QStringLiteral("nobody") << QStringLiteral("--")
-                       << QStringLiteral(POMMLET_PROFILE_PROBE);
-        return cmd;
-    }
+    QStringList DropRootCommand() const { return ::DropRootCommand(QStringLiteral(POMMLET_PROFILE_PROBE)); }
 
     QString RunProbe(const QStringList& args, bool bDropRoot = true) const
     {
