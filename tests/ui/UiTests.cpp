@@ -348,13 +348,3 @@ TEST(LockKeysTest, UnknownWithoutAnXDisplay)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Test discovery runs this program outside CTest's environment too.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
