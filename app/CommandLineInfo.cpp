@@ -3,6 +3,8 @@
 
 #include "Version.h"
 
+#include <cstdio>
+
 namespace {
 
 // Qt's own options, with and without a value; Qt removes them from the arguments it hands on.
@@ -163,4 +165,21 @@ QString CCommandLineInfo::GetVersionText()
     return QStringLiteral("12Pommlet %1\n%2 - %3\n%4\n")
         .arg(QLatin1String(VERSION_NUMBER), QLatin1String(VERSION_PRODUCT_NAME), QLatin1String(VERSION_COMMENTS),
              QLatin1String(VERSION_LEGAL_COPYRIGHT));
+}
+
+int CCommandLineInfo::AnswerWithoutWindow() const
+{
+    switch (m_nShellCommand) {
+    case AppHelp:
+        std::fputs(qPrintable(GetUsage()), stdout);
+        return 0;
+    case AppVersion:
+        std::fputs(qPrintable(GetVersionText()), stdout);
+        return 0;
+    case AppError:
+        std::fprintf(stderr, "12Pommlet: %s\nTry '12Pommlet --help' for more information.\n", qPrintable(m_strError));
+        return 2;
+    default:
+        return -1;
+    }
 }

@@ -27,4 +27,7 @@ public:
 
     static QString GetUsage();
     static QString GetVersionText();
+    // Help, version and errors need no window: answers them on stdout or stderr and gives the exit
+    // status (0, or 2 for an error). -1 for a command that needs the program to start.
+    int AnswerWithoutWindow() const;
 };

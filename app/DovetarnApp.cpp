@@ -115,15 +115,9 @@ bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)
         PrintFromCommandLine(rCmdInfo.m_strFileName);
         return false;
     case CCommandLineInfo::AppHelp:
-        std::fputs(qPrintable(CCommandLineInfo::GetUsage()), stdout);
-        return false;
     case CCommandLineInfo::AppVersion:
-        std::fputs(qPrintable(CCommandLineInfo::GetVersionText()), stdout);
-        return false;
     case CCommandLineInfo::AppError:
-        std::fprintf(stderr, "12Pommlet: %s\nTry '12Pommlet --help' for more information.\n",
-                     qPrintable(rCmdInfo.m_strError));
-        m_nExitCode = 2;
+        m_nExitCode = rCmdInfo.AnswerWithoutWindow();
         return false;
     }
     return false;

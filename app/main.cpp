@@ -19,20 +19,8 @@ int main(int argc, char* argv[])
         args << QString::fromLocal8Bit(argv[i]);
     CCommandLineInfo cmdInfo;
     cmdInfo.ParseCommandLine(args);
-    switch (cmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::AppHelp:
-        std::fputs(qPrintable(CCommandLineInfo::GetUsage()), stdout);
-        return 0;
-    case CCommandLineInfo::AppVersion:
-        std::fputs(qPrintable(CCommandLineInfo::GetVersionText()), stdout);
-        return 0;
-    case CCommandLineInfo::AppError:
-        std::fprintf(stderr, "12Pommlet: %s\nTry '12Pommlet --help' for more information.\n",
-                     qPrintable(cmdInfo.m_strError));
-        return 2;
-    default:
-        break;
-    }
+    if (const int nAnswered = cmdInfo.AnswerWithoutWindow(); nAnswered >= 0)
+        return nAnswered;
 
     QApplication app(argc, argv);
     CDovetarnApp* pApp = AfxGetApp();
