@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "Profile.h"
 #include "RecentFileList.h"
+#include "MessageBoxCloser.h"
 #include "Resource.h"
 
 #include <QApplication>
@@ -24,40 +25,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& str, std::ostream* pOut)
-{
-    *pOut << '"' << str.toStdString() << '"';
-}
-
-// Presses OK on every message box that opens while it lives, and keeps the texts.
-class CBoxRecorder {
-public:
-    CBoxRecorder()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_texts.push_back(pBox->text());
-                m_captions.push_back(pBox->windowTitle());
-                pBox->accept();
-            }
-        });
-        m_timer.start();
-    }
-    void Clear()
-    {
-        m_texts.clear();
-        m_captions.clear();
-    }
-    const std::vector<QString>& Texts() const { return m_texts; }
-    const std::vector<QString>& Captions() const { return m_captions; }
-
-private:
-    QTimer m_timer;
-    std::vector<QString> m_texts;
-    std::vector<QString> m_captions;
-};
 
 // What the file dialog was asked, and what the test answered.
 struct CPrompt {
@@ -126,7 +93,7 @@ protected:
     static void Command(int nId) { Frame().OnCommand(nId); }
 
     // The message boxes from now on; every box is answered with OK, so none can hang a test.
-    CBoxRecorder& Boxes()
+    CMessageBoxCloser& Boxes()
     {
         m_bBoxesLookedAt = true;
         m_boxes.Clear();
@@ -169,6 +136,6 @@ protected:
     std::deque<std::optional<QString>> m_answers;
     std::vector<CPrompt> m_prompts;
     bool m_bStarted = false;
-    CBoxRecorder m_boxes;
+    CMessageBoxCloser m_boxes;
     bool m_bBoxesLookedAt = false;
 };

@@ -279,7 +279,7 @@ TEST_F(AppTest, StartingWithAFileOpensItAsTheDocument)
 
 TEST_F(AppTest, StartingWithAFileThatCannotBeOpenedSaysSoAndEnds)
 {
-    CBoxRecorder& boxes = Boxes();
+    CMessageBoxCloser& boxes = Boxes();
     EXPECT_FALSE(Start({Path(QStringLiteral("missing"))}));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0],

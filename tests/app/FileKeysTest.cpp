@@ -48,7 +48,7 @@ TEST_F(AppTest, SaveOnANewDocumentProposesUntitledAndCreatesAnEmptyFileWithoutEx
         SCOPED_TRACE(c.pszTyped);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        CBoxRecorder& boxes = Boxes();
+        CMessageBoxCloser& boxes = Boxes();
         ASSERT_TRUE(Start());
         m_prompts.clear();
         const QString strPath = folder.filePath(QLatin1String(c.pszTyped));
@@ -107,7 +107,7 @@ TEST_F(AppTest, SaveAfterOpenNeverTouchesTheOpenedFile)
         const QString strOpened = folder.filePath(QStringLiteral("notes.txt"));
         ASSERT_TRUE(WriteFile(strOpened, USER_DATA));
         const QDateTime tBefore = QFileInfo(strOpened).lastModified();
-        CBoxRecorder& boxes = Boxes();
+        CMessageBoxCloser& boxes = Boxes();
         ASSERT_TRUE(Start());
         m_prompts.clear();
 
@@ -155,7 +155,7 @@ TEST_F(AppTest, SaveAsOntoAFileThatHoldsDataIsRefusedAndAnEmptyOneIsTaken)
     const QString strEmpty = Path(QStringLiteral("empty"));
     ASSERT_TRUE(WriteFile(strFull, USER_DATA));
     ASSERT_TRUE(WriteFile(strEmpty, QByteArray()));
-    CBoxRecorder& boxes = Boxes();
+    CMessageBoxCloser& boxes = Boxes();
     ASSERT_TRUE(Start());
 
     Answer(strFull);
@@ -210,7 +210,7 @@ TEST_F(AppTest, SaveToAPlaceThatCannotBeWrittenTellsWhyAndChangesNothing)
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszPath);
-        CBoxRecorder& boxes = Boxes();
+        CMessageBoxCloser& boxes = Boxes();
         const QStringList before = Entries();
         Answer(Path(QLatin1String(c.pszPath)));
         Command(ID_FILE_SAVE);
@@ -229,7 +229,7 @@ TEST_F(AppTest, OpenTakesTheNameReadsNothingAndNeverChangesTheCaption)
 {
     const QString strFile = Path(QStringLiteral("board"));
     ASSERT_TRUE(WriteFile(strFile, USER_DATA));
-    CBoxRecorder& boxes = Boxes();
+    CMessageBoxCloser& boxes = Boxes();
     ASSERT_TRUE(Start());
     Answer(strFile);
     Command(ID_FILE_OPEN);
@@ -282,7 +282,7 @@ TEST_F(AppTest, OpenOfAPathThatCannotBeReadTellsWhyAndLeavesDocumentAndGameAlone
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszPath);
-        CBoxRecorder& boxes = Boxes();
+        CMessageBoxCloser& boxes = Boxes();
         Answer(Path(QLatin1String(c.pszPath)));
         Command(ID_FILE_OPEN);
         ASSERT_EQ(boxes.Texts().size(), 1u);

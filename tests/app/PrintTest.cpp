@@ -123,7 +123,7 @@ TEST_F(PrintTest, CtrlPPrintsThroughTheDialogToAPdfFileOnlyTheBackgroundRectangl
     ASSERT_EQ(View().size(), QSize(480, 392));
 
     const QString strPdf = Path(QStringLiteral("page.pdf"));
-    CBoxRecorder& boxes = Boxes();
+    CMessageBoxCloser& boxes = Boxes();
     CPrintDialogDriver driver(strPdf, true);
     QTest::keyClick(&Frame(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(driver.Seen());
@@ -137,7 +137,7 @@ TEST_F(PrintTest, CtrlPPrintsThroughTheDialogToAPdfFileOnlyTheBackgroundRectangl
 TEST_F(PrintTest, CancelledPrintDialogPrintsNothing)
 {
     StartShown();
-    CBoxRecorder& boxes = Boxes();
+    CMessageBoxCloser& boxes = Boxes();
     CPrintDialogDriver driver(Path(QStringLiteral("page.pdf")), false);
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(driver.Seen());

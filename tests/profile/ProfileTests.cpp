@@ -2,6 +2,7 @@
 #include "Profile.h"
 
 #include "DropRoot.h"
+#include "QtPrintTo.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Readable failure messages.
-void PrintTo(const QString& str, std::ostream* pOut)
-{
-    *pOut << '"' << str.toStdString() << '"';
-}
 
 namespace {
 

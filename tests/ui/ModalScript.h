@@ -1,6 +1,8 @@
 // Drives modal windows in tests: runs steps against the active modal widget from a polling timer.
 #pragma once
 
+#include "QtPrintTo.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,20 +20,6 @@
 #include <functional>
 #include <ostream>
 #include <string>
-
-// Readable failure messages for the Qt values the tests compare.
-inline void PrintTo(const QString& str, std::ostream* pOut)
-{
-    *pOut << '"' << str.toStdString() << '"';
-}
-inline void PrintTo(const QRect& rc, std::ostream* pOut)
-{
-    *pOut << "QRect(" << rc.x() << ", " << rc.y() << ", " << rc.width() << " x " << rc.height() << ")";
-}
-inline void PrintTo(const QSize& size, std::ostream* pOut)
-{
-    *pOut << "QSize(" << size.width() << " x " << size.height() << ")";
-}
 
 // Each step sees the active modal widget and returns true when it has done its part, false to
 // wait for the next poll. Steps must not block: they post clicks and keys (PostClick, PostKey) so

@@ -207,8 +207,8 @@ TEST_F(ViewTest, MenuItemsFollowThePlay)
 
     CMessageBoxCloser closer;
     m_pFrame->OnCommand(ID_GAME_GIVE_UP);
-    ASSERT_EQ(closer.Texts(), std::vector<std::string>{"Try again!"});
-    EXPECT_EQ(closer.Captions(), std::vector<std::string>{"12Pommlet"});
+    ASSERT_EQ(closer.Texts(), std::vector<QString>{QStringLiteral("Try again!")});
+    EXPECT_EQ(closer.Captions(), std::vector<QString>{QStringLiteral("12Pommlet")});
     EXPECT_EQ(closer.Icons(), std::vector<QMessageBox::Icon>{QMessageBox::NoIcon});
     EXPECT_FALSE(View().IsTicking());
     EXPECT_EQ(state(), (std::array<bool, 3>{false, true, true}));
@@ -231,7 +231,7 @@ TEST_F(ViewTest, ComputerWinsAGameAgainstASingleTakerAndTheWinIsStored)
         TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_EQ(closer.Texts()[0].rfind("YOU LOSE!!\n\nComputer: ", 0), 0u) << closer.Texts()[0];
+    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("YOU LOSE!!\n\nComputer: "))) << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetCompWin(), nCompBefore + 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("CompWin"), 0),
               static_cast<uint32_t>(nCompBefore + 1));
@@ -256,7 +256,7 @@ TEST_F(ViewTest, HumanWinsByPerfectPlay)
         TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_EQ(closer.Texts()[0].rfind("Congratulations!!\n\nComputer: ", 0), 0u) << closer.Texts()[0];
+    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!\n\nComputer: "))) << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("HumaWin"), 0),
               static_cast<uint32_t>(nHumaBefore + 1));

@@ -178,7 +178,7 @@ TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
     });
     m_pFrame->OnCommand(ID_GAME_RESULTS); // returns once the dialog is closed
 
-    ASSERT_EQ(closer.Texts(), std::vector<std::string>{"Congratulations!!\n\nComputer: 2 VS Human: 4"});
+    ASSERT_EQ(closer.Texts(), std::vector<QString>{QStringLiteral("Congratulations!!\n\nComputer: 2 VS Human: 4")});
     EXPECT_EQ(Turns().GetHumaWin(), 4);
     EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0), 4u);
     EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("CompWin"), 0), 2u);

@@ -3,6 +3,7 @@
 
 #include "DovetarnView.h"
 #include "MainFrame.h"
+#include "MessageBoxCloser.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,33 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Closes every modal message box that opens while it lives and keeps the texts it saw.
-class CMessageBoxCloser {
-public:
-    CMessageBoxCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_texts.push_back(pBox->text().toStdString());
-                m_captions.push_back(pBox->windowTitle().toStdString());
-                m_icons.push_back(pBox->icon());
-                pBox->accept();
-            }
-        });
-        m_timer.start();
-    }
-    const std::vector<std::string>& Texts() const { return m_texts; }
-    const std::vector<std::string>& Captions() const { return m_captions; }
-    const std::vector<QMessageBox::Icon>& Icons() const { return m_icons; }
-
-private:
-    QTimer m_timer;
-    std::vector<std::string> m_texts;
-    std::vector<std::string> m_captions;
-    std::vector<QMessageBox::Icon> m_icons;
-};
 
 class ViewTest : public ::testing::Test {
 protected:
