@@ -1,17 +1,33 @@
-# Sourced by scripts that need an X server of their own: start_xvfb FIRST LAST LOG starts Xvfb on the
-# first free display number from FIRST to LAST, exports DISPLAY, sets xvfb_pid and waits until it answers.
+# Sourced by scripts that need an X server of their own: start_xvfb LOG starts Xvfb on a display
+# number the server picks itself (-displayfd), so that servers started together never race for one;
+# it exports DISPLAY, sets xvfb_pid and returns once the server answers. wait_until CMD [TRIES] polls
+# a condition every tenth of a second (50 tries unless told) and fails when it never holds.
 start_xvfb() {
-  local first="$1" last="$2" log="$3" n
-  DISPLAY=""
-  for n in $(seq "$first" "$last"); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY=":$n"; break; fi
-  done
-  [ -n "$DISPLAY" ] || { echo "no free X display number from $first to $last" >&2; return 1; }
+  local log="$1" numfile n=""
+  numfile="$(mktemp)"
   # -noreset: it would reset when its last client leaves.
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -noreset -nolisten tcp >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
   xvfb_pid=$!
+  for _ in $(seq 100); do
+    n="$(head -n1 "$numfile" 2>/dev/null || true)"
+    [ -n "$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numfile"
+  [ -n "$n" ] || { echo "Xvfb did not start (see $log)" >&2; return 1; }
+  DISPLAY=":$n"
   export DISPLAY
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb did not start on $DISPLAY" >&2
+  wait_until 'xdpyinfo >/dev/null 2>&1' 100 && return 0
+  echo "Xvfb on $DISPLAY does not answer" >&2
+  return 1
+}
+
+wait_until() {
+  local tries="${2:-50}"
+  for _ in $(seq "$tries"); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
   return 1
 }

@@ -9,10 +9,32 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 
 #include <sys/stat.h>
 
 namespace {
+
+// Counts the events of one type that reach a widget while it lives.
+class CEventCounter : public QObject {
+public:
+    CEventCounter(QObject* pWatched, QEvent::Type nType, int& nCount) : m_nType(nType), m_nCount(nCount)
+    {
+        pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override
+    {
+        if (pEvent->type() == m_nType)
+            ++m_nCount;
+        return false;
+    }
+
+private:
+    QEvent::Type m_nType;
+    int& m_nCount;
+};
 
 const QString TITLE = QStringLiteral("12Pommlet");
 
@@ -352,8 +374,16 @@ TEST_F(AppTest, NewAndOpenMidGameStartACleanGameWithTheFirstLayout)
         const int32_t nRotation = view.GetTurnCycle().GetRotation();
         for (int32_t k = 0; k < STACK_COUNT; ++k)
             EXPECT_EQ(board.PieceAt((nRotation + k) % STACK_COUNT, 0).GetX(), 20 + k * nSpacing);
-        // The tick source really stopped: no tick reaches the game any more.
-        QTest::qWait(50);
+        // The tick source really stopped: over two of its periods, measured by a timer of our own,
+        // no timer event reaches the view.
+        int nTimerEvents = 0;
+        CEventCounter counter(&view, QEvent::Timer, nTimerEvents);
+        QTimer twoPeriods;
+        twoPeriods.setSingleShot(true);
+        QSignalSpy elapsed(&twoPeriods, &QTimer::timeout);
+        twoPeriods.start(static_cast<int>(2 * view.GetTurnCycle().GetInterval()));
+        ASSERT_TRUE(elapsed.wait(10000));
+        EXPECT_EQ(nTimerEvents, 0);
         EXPECT_EQ(view.GetTurnCycle().GetPhase(), PHASE_NOT_STARTED);
         EXPECT_EQ(Frame().windowTitle(), TITLE);
         Exit();
@@ -366,7 +396,7 @@ TEST_F(AppTest, TheFileKeysReachTheirCommands)
     ASSERT_TRUE(WriteFile(strFile, QByteArray()));
     StartShown();
     Frame().activateWindow();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Frame(); }, 5000));
 
     Answer(strFile);
     QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
@@ -411,17 +441,17 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
         pDlg->show();
         const QStringList expected{QStringLiteral("Untitled"), QStringLiteral("a.txt")};
         QStringList listed;
-        QElapsedTimer waited;
-        waited.start();
         // The folder is read in the background.
-        while (listed != expected && waited.elapsed() < 5000) {
-            QTest::qWait(20);
-            listed.clear();
-            const QModelIndex root = pList->rootIndex();
-            for (int r = 0; r < pList->model()->rowCount(root); ++r)
-                listed << pList->model()->index(r, 0, root).data().toString();
-            listed.sort();
-        }
+        QTest::qWaitFor(
+            [&] {
+                listed.clear();
+                const QModelIndex root = pList->rootIndex();
+                for (int r = 0; r < pList->model()->rowCount(root); ++r)
+                    listed << pList->model()->index(r, 0, root).data().toString();
+                listed.sort();
+                return listed == expected;
+            },
+            5000);
         EXPECT_EQ(listed, expected);
     }
 }

@@ -15,7 +15,7 @@ trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-start_xvfb 141 190 "$work/xvfb.log" || fail "no X server"
+start_xvfb "$work/xvfb.log" || fail "no X server"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
@@ -27,18 +27,25 @@ app_pid=$!
 # The id of the visible window with exactly this title, waiting for it to appear.
 window() {
   local wid=""
-  for _ in $(seq 100); do
-    wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    sleep 0.1
-  done
-  return 1
+  found() { wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
+  wait_until "found '$1'" 100 || return 1
+  echo "$wid"
 }
 # Keys go to the window that has the input focus; there is no window manager to give it.
 keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --clearmodifiers "$@"; }
-gone() { for _ in $(seq "${2:-100}"); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0; sleep 0.1; done; return 1; }
-# The program acts once a dialog has closed: give it a moment.
-settle() { for _ in $(seq 50); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+gone() { wait_until "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" "${2:-100}"; }
+# The program acts once a dialog has closed: wait for what it does.
+settle() { wait_until "$1"; }
+# How many windows of the game are on screen (the main window, a dialog, an open menu).
+windows_shown() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+# A window that has just appeared may not take keys yet: press until the dialog shows.
+open_with() {
+  for _ in 1 2 3 4 5; do
+    keys "$1" "$2"
+    wait_until "xdotool search --onlyvisible --name '^$3\$' >/dev/null 2>&1" 20 && { window "$3"; return 0; }
+  done
+  return 1
+}
 # A dialog that has just appeared may not take keys yet: confirm it until it closes.
 confirm() {
   for _ in 1 2 3 4 5; do
@@ -49,11 +56,9 @@ confirm() {
 }
 
 main="$(window 12Pommlet)" || fail "the game window never appeared"
-sleep 0.3
 
 # Ctrl+S: the Save As dialog proposes "Untitled"; a typed name is created empty, without extension.
-keys "$main" ctrl+s
-save="$(window 'Save As')" || fail "Ctrl+S showed no Save As dialog"
+save="$(open_with "$main" ctrl+s 'Save As')" || fail "Ctrl+S showed no Save As dialog"
 keys "$save" ctrl+a
 xdotool type --delay 20 "my game"
 confirm 'Save As' "$save" || fail "the Save As dialog did not close"
@@ -62,8 +67,7 @@ settle '[ -f "$work/my game" ]' || fail "no file 'my game' was created: $(ls "$w
 [ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed to '$(xdotool getwindowname "$main")'"
 
 # Ctrl+P: the print dialog, printing to a PDF file as no printer is installed.
-keys "$main" ctrl+p
-print="$(window 'Print')" || fail "Ctrl+P showed no print dialog"
+print="$(open_with "$main" ctrl+p 'Print')" || fail "Ctrl+P showed no print dialog"
 # It proposes a PDF file named after the document in the working folder: just confirm.
 confirm 'Print' "$print" || fail "the print dialog did not close"
 pdf="$work/my game.pdf"
@@ -78,11 +82,17 @@ other="$(convert "$work/page.png" -crop "$box" +repage -fill black -opaque '#328
 [ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed after printing"
 
 # File > Exit: the saved file is first in the recent-file list.
-keys "$main" alt+f
-sleep 0.3
+shown="$(windows_shown)"
+menu_open() {
+  for _ in 1 2 3 4 5; do
+    keys "$main" alt+f
+    wait_until '[ "$(windows_shown)" -gt "$shown" ]' 20 && return 0
+  done
+  return 1
+}
+menu_open || fail "Alt+F opened no menu"
 xdotool key --clearmodifiers x
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the game did not end by File > Exit"
+wait_until '! kill -0 "$app_pid" 2>/dev/null' 100 || fail "the game did not end by File > Exit"
 wait "$app_pid" || fail "the game ended with status $?"
 app_pid=""
 grep -qx "File1=$work/my game" "$work/config/Vessamor/12Pommlet.conf" ||

@@ -44,6 +44,16 @@ CModalScript::Step InDialog(CModalScript& script, std::function<void(T&)> pfnChe
     };
 }
 
+// Ready once the control nId of the open dialog has the focus: a refused OK moves it there only
+// after the refusal message has closed.
+std::function<bool(QWidget*)> FocusOn(int nId)
+{
+    return [nId](QWidget* pModal) {
+        auto* pDlg = qobject_cast<CDialog*>(pModal);
+        return pDlg != nullptr && pDlg->GetDlgItem(nId) != nullptr && pDlg->focusWidget() == pDlg->GetDlgItem(nId);
+    };
+}
+
 // ---- Option -------------------------------------------------------------------------------------
 
 TEST(OptionDlgTest, OpensWithTheStoredLevelCheckedAndOkReturnsTheCheckedPosition)
@@ -225,9 +235,9 @@ TEST(ResultsDlgTest, TallyAbove5000IsRefusedUntilCleared)
         };
         script.Then(InDialog<CResultsDlg>(script, nullptr, IDOK))
             .Then(DismissMessageBox(script, seen))
-            .Then(InDialog<CResultsDlg>(script, checkRefused, IDOK)) // refused again
+            .Then(WhenReady(FocusOn(c.nOffending), InDialog<CResultsDlg>(script, checkRefused, IDOK))) // refused again
             .Then(DismissMessageBox(script, seen))
-            .Then(InDialog<CResultsDlg>(script, checkRefused, IDC_CLEAR_RESULTS))
+            .Then(WhenReady(FocusOn(c.nOffending), InDialog<CResultsDlg>(script, checkRefused, IDC_CLEAR_RESULTS)))
             .Then(InDialog<CResultsDlg>(
                 script,
                 [](CResultsDlg& d) {
@@ -291,9 +301,14 @@ TEST(ResultsDlgTest, TextThatIsNoUnsignedNumberIsRefused)
                 },
                 IDOK))
             .Then(DismissMessageBox(script, seen))
-            .Then(InDialog<CResultsDlg>(
-                script,
-                [](CResultsDlg& d) { EXPECT_EQ(d.GetDlgItem(IDC_COMPUTER_WINS), d.focusWidget()); }, IDCANCEL));
+            .Then(WhenReady(FocusOn(IDC_COMPUTER_WINS),
+                            InDialog<CResultsDlg>(
+                                script,
+                                [](CResultsDlg& d) {
+                                    auto* pEdit = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_COMPUTER_WINS));
+                                    EXPECT_EQ(pEdit->text(), pEdit->selectedText());
+                                },
+                                IDCANCEL)));
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_TRUE(script.IsDone());
         EXPECT_EQ(QStringLiteral("Please enter an unsigned integer."), seen.strText);

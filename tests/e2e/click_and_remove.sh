@@ -13,7 +13,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-start_xvfb 91 140 "$work/xvfb.log"
+start_xvfb "$work/xvfb.log"
 
 export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
@@ -21,13 +21,8 @@ unset SESSION_MANAGER
 app_pid=$!
 
 wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
-sleep 0.5
+find_window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
+wait_until find_window 100 || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
 
 shot() { import -window root "$1"; }
@@ -35,13 +30,16 @@ shot() { import -window root "$1"; }
 pixel() { convert "$1" -format '%[hex:u.p{'"$2"','"$3"'}]' info: | tail -c 6; }
 green="328232"
 
-shot "$work/before.png"
-# The board starts below the menu bar: the first row whose left pixel is board green.
+# The board starts below the menu bar: the first row whose left pixel is board green, once painted.
 top=""
-for dy in $(seq 0 80); do
-  if [ "$(pixel "$work/before.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); break; fi
-done
-[ -n "$top" ] || { echo "no green board in the window"; exit 1; }
+board_shown() {
+  shot "$work/before.png"
+  for dy in $(seq 0 80); do
+    if [ "$(pixel "$work/before.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); return 0; fi
+  done
+  return 1
+}
+wait_until board_shown 100 || { echo "no green board in the window"; exit 1; }
 
 # Every column has a piece in its top-left slot at (20, 40); count its non-green pixels.
 area() { convert "$1" -crop 29x71+$((X + 20))+$((top + 40)) +repage -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%[fx:round(mean*w*h)]' info:; }
@@ -49,18 +47,17 @@ greens_before=$(area "$work/before.png")
 [ "$greens_before" -lt 2059 ] || { echo "no piece where the first column's top-left piece belongs"; exit 1; }
 
 xdotool mousemove --sync $((X + 35)) $((top + 55)) click 1
-sleep 0.5
-shot "$work/selected.png"
-if cmp -s <(convert "$work/before.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-) \
-          <(convert "$work/selected.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-); then
-  echo "the clicked piece does not look selected"; exit 1
-fi
+looks_selected() {
+  shot "$work/selected.png"
+  ! cmp -s <(convert "$work/before.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-) \
+            <(convert "$work/selected.png" -crop 29x71+$((X + 20))+$((top + 40)) rgb:-)
+}
+wait_until looks_selected || { echo "the clicked piece does not look selected"; exit 1; }
 
 xdotool click 3
-sleep 0.5
-shot "$work/removed.png"
-greens_after=$(area "$work/removed.png")
 # The piece is gone: the whole left part of its rectangle is board green now.
-[ "$greens_after" -eq $((29 * 71)) ] || { echo "the piece is still there ($greens_after of $((29 * 71)) green)"; exit 1; }
+greens_after=""
+looks_removed() { shot "$work/removed.png"; greens_after=$(area "$work/removed.png"); [ "$greens_after" -eq $((29 * 71)) ]; }
+wait_until looks_removed || { echo "the piece is still there ($greens_after of $((29 * 71)) green)"; exit 1; }
 kill -0 "$app_pid" || { echo "the game ended by itself"; exit 1; }
 echo "piece selected and removed"

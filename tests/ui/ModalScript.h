@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QThread>
 #include <QTimer>
 
 #include <deque>
@@ -45,12 +46,26 @@ public:
     bool IsDone() const { return m_steps.empty(); }
     int StepsLeft() const { return static_cast<int>(m_steps.size()); }
 
-    // The step after one that posted something waits until what it posted has been handled.
+    // The step after one that posted something waits until what it posted has been handled, or
+    // until it opened a modal loop of its own (a click on OK that shows a message box returns only
+    // when the box is gone, and the box is the next step's business). An action that closes a modal
+    // window stacked on another (OK on a message box over a dialog) returns before that window's
+    // exec() does and before its caller acts on the result (gives a box the focus, say), so the wait
+    // then also covers the unwinding: it ends once the event loop is back below the level the
+    // action ran in, which is the loop of the window underneath.
     void Post(const std::function<void()>& action)
     {
         m_bWaiting = true;
-        QTimer::singleShot(0, this, action);
-        QTimer::singleShot(0, this, [this] { m_bWaiting = false; });
+        m_nWaitingLevel = QThread::currentThread()->loopLevel();
+        QTimer::singleShot(0, this, [this, action] {
+            QPointer<QWidget> pModal = QApplication::activeModalWidget();
+            const int nLevel = QThread::currentThread()->loopLevel();
+            action();
+            const bool bClosedOverAnother =
+                pModal != nullptr && !pModal->isVisible() && QApplication::activeModalWidget() != nullptr;
+            m_nUnwindLevel = bClosedOverAnother ? nLevel : 0;
+            QTimer::singleShot(0, this, [this] { m_bWaiting = false; });
+        });
     }
     void PostClick(QAbstractButton* pButton)
     {
@@ -82,10 +97,19 @@ public:
 private:
     void Poll()
     {
-        if (m_bWaiting || m_bInStep)
+        if (m_bInStep)
             return;
+        const int nLevel = QThread::currentThread()->loopLevel();
+        const bool bTimedOut = !m_steps.empty() && m_elapsed.elapsed() > m_nTimeoutMs;
+        if (!bTimedOut) {
+            if (m_bWaiting && nLevel <= m_nWaitingLevel)
+                return;
+            if (m_nUnwindLevel > 0 && nLevel >= m_nUnwindLevel)
+                return;
+        }
+        m_nUnwindLevel = 0;
         QWidget* pModal = QApplication::activeModalWidget();
-        if (m_elapsed.elapsed() > m_nTimeoutMs) {
+        if (bTimedOut) {
             // Never hang the test run: report and close whatever is still open.
             if (!m_bTimedOut)
                 ADD_FAILURE() << "modal script timed out with " << m_steps.size() << " step(s) left";
@@ -109,9 +133,20 @@ private:
     int m_nTimeoutMs;
     std::deque<Step> m_steps;
     bool m_bWaiting = false;
+    int m_nWaitingLevel = 0;
+    int m_nUnwindLevel = 0;
     bool m_bInStep = false;
     bool m_bTimedOut = false;
 };
+
+// A step that waits, poll after poll, until bReady holds for the modal widget, then runs step. A
+// state that never comes ends the script with its timeout failure.
+inline CModalScript::Step WhenReady(std::function<bool(QWidget* pModal)> pfnReady, CModalScript::Step step)
+{
+    return [pfnReady = std::move(pfnReady), step = std::move(step)](QWidget* pModal) {
+        return pfnReady(pModal) && step(pModal);
+    };
+}
 
 // What a message box showed, recorded by a step before it is dismissed.
 struct CBoxSeen {

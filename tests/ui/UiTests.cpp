@@ -282,24 +282,19 @@ public:
         const QString strXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (strXvfb.isEmpty())
             return false;
-        for (int nDisplay = 90 + static_cast<int>(QCoreApplication::applicationPid() % 50); nDisplay < 200; ++nDisplay) {
-            const QString strSocket = QStringLiteral("/tmp/.X11-unix/X%1").arg(nDisplay);
-            if (QFile::exists(strSocket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(nDisplay)))
-                continue;
-            m_server.start(strXvfb, {QStringLiteral(":%1").arg(nDisplay), QStringLiteral("-noreset"),
-                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            QElapsedTimer waited;
-            waited.start();
-            while (m_server.state() != QProcess::NotRunning && !QFile::exists(strSocket) && waited.elapsed() < 10000)
-                m_server.waitForFinished(50);
-            if (QFile::exists(strSocket) && m_server.state() == QProcess::Running) {
-                m_strDisplay = QStringLiteral(":%1").arg(nDisplay);
-                return true;
-            }
-            m_server.kill();
-            m_server.waitForFinished();
-        }
-        return false;
+        // The server picks a free display itself and names it on its standard output once it
+        // accepts connections, so servers started together never race for one.
+        m_server.start(strXvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+            number += m_server.readAllStandardOutput();
+        bool bOk = false;
+        const int nDisplay = number.trimmed().toInt(&bOk);
+        if (!bOk)
+            return false;
+        m_strDisplay = QStringLiteral(":%1").arg(nDisplay);
+        return true;
     }
     ~CXvfb()
     {

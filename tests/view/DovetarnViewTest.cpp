@@ -275,8 +275,6 @@ TEST_F(ViewTest, ComputerStartRunsTheTimerAndShowsItsPick)
     ASSERT_EQ(Turns().GetPhase(), PHASE_COMPUTER_PICKED);
     EXPECT_TRUE(Board().AnySelected());
     // The real timer drives the rest: the pick disappears and the human is to move.
-    for (int i = 0; i < 500 && Turns().GetPhase() != PHASE_HUMAN; ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(Turns().GetPhase(), PHASE_HUMAN);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Turns().GetPhase() == PHASE_HUMAN; }, 10000));
     EXPECT_TRUE(closer.Texts().empty());
 }
