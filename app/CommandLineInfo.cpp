@@ -9,12 +9,14 @@ namespace {
 
 // Qt's own options, with and without a value; Qt removes them from the arguments it hands on.
 const char* const QT_OPTIONS_WITH_VALUE[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
-    "session", "display", "geometry", "style", "stylesheet", "name", "title", "visual", "ncols",
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "name",          "title",   "visual",
+    "ncols",
 };
 const char* const QT_FLAGS[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability", "cmap"};
-const char* const QT_OPTIONS_JOINED[] = {"style=", "stylesheet=", "qmljsdebugger=", "dialogs=", "fontengine=",
-                                         "darkmode="};
+const char* const QT_OPTIONS_JOINED[] = {
+    "style=", "stylesheet=", "qmljsdebugger=", "dialogs=", "fontengine=", "darkmode="};
 
 // The name of a single- or double-dash option, or empty for anything else.
 QString OptionName(const QString& strArg)
@@ -80,8 +82,8 @@ void CCommandLineInfo::ParseCommandLine(const QStringList& args)
             return false;
         };
 
-        if (bOptionsEnded || strArg == QLatin1String("-") || (!strArg.startsWith(QLatin1Char('-')) &&
-                                                              !IsPrintOption(strArg) && strArg != QLatin1String("/?"))) {
+        if (bOptionsEnded || strArg == QLatin1String("-") ||
+            (!strArg.startsWith(QLatin1Char('-')) && !IsPrintOption(strArg) && strArg != QLatin1String("/?"))) {
             takeFile(strArg);
         } else if (strArg == QLatin1String("--")) {
             bOptionsEnded = true;
@@ -134,30 +136,29 @@ void CCommandLineInfo::ParseCommandLine(const QStringList& args)
 
 QString CCommandLineInfo::GetUsage()
 {
-    return QStringLiteral(
-        "Usage: 12Pommlet [FILE]\n"
-        "       12Pommlet --print FILE\n"
-        "       12Pommlet --help | --version\n"
-        "\n"
-        "Misere Nim against the computer on three stacks of 3, 4 and 5 Pommlets:\n"
-        "whoever takes the last piece loses.\n"
-        "\n"
-        "  FILE                 open FILE as the game's document, as Ctrl+O does\n"
-        "                       (its name is taken, nothing is read from it)\n"
-        "  --print FILE, /p FILE\n"
-        "                       open FILE and print the board's page on the default\n"
-        "                       printer without the print dialog, then end; with no\n"
-        "                       printer installed the page goes to a new PDF file next\n"
-        "                       to FILE (FILE's name with .pdf, or -2.pdf, -3.pdf, ...\n"
-        "                       when that is taken)\n"
-        "  --screenshot PNG     draw the window as first shown into PNG, then end\n"
-        "  --help               show this help, then end\n"
-        "  --version            show the version, then end\n"
-        "  --                   end of options: what follows is a file name\n"
-        "\n"
-        "Qt's own options, such as -platform offscreen or -style fusion, are passed to Qt.\n"
-        "Exit status: 0 on success, 1 when a file cannot be opened or printed,\n"
-        "2 for a command line that cannot be followed.\n");
+    return QStringLiteral("Usage: 12Pommlet [FILE]\n"
+                          "       12Pommlet --print FILE\n"
+                          "       12Pommlet --help | --version\n"
+                          "\n"
+                          "Misere Nim against the computer on three stacks of 3, 4 and 5 Pommlets:\n"
+                          "whoever takes the last piece loses.\n"
+                          "\n"
+                          "  FILE                 open FILE as the game's document, as Ctrl+O does\n"
+                          "                       (its name is taken, nothing is read from it)\n"
+                          "  --print FILE, /p FILE\n"
+                          "                       open FILE and print the board's page on the default\n"
+                          "                       printer without the print dialog, then end; with no\n"
+                          "                       printer installed the page goes to a new PDF file next\n"
+                          "                       to FILE (FILE's name with .pdf, or -2.pdf, -3.pdf, ...\n"
+                          "                       when that is taken)\n"
+                          "  --screenshot PNG     draw the window as first shown into PNG, then end\n"
+                          "  --help               show this help, then end\n"
+                          "  --version            show the version, then end\n"
+                          "  --                   end of options: what follows is a file name\n"
+                          "\n"
+                          "Qt's own options, such as -platform offscreen or -style fusion, are passed to Qt.\n"
+                          "Exit status: 0 on success, 1 when a file cannot be opened or printed,\n"
+                          "2 for a command line that cannot be followed.\n");
 }
 
 QString CCommandLineInfo::GetVersionText()

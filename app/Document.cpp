@@ -48,7 +48,8 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-void CDocument::DeleteContents() {}
+void CDocument::DeleteContents()
+{}
 
 bool CDocument::OnOpenDocument(const QString& strPathName)
 {
@@ -57,7 +58,8 @@ bool CDocument::OnOpenDocument(const QString& strPathName)
     // device could keep the open waiting for ever.
     const QFileInfo info(strPathName);
     if ((info.exists() && !info.isFile()) || !file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(QStringLiteral("Cannot open \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, false)));
+        AfxMessageBox(
+            QStringLiteral("Cannot open \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, false)));
         return false;
     }
     DeleteContents();
@@ -95,7 +97,8 @@ bool CDocument::OnSaveDocument(const QString& strPathName)
         }
     }
     if (!bOpened) {
-        AfxMessageBox(QStringLiteral("Cannot save \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, true)));
+        AfxMessageBox(
+            QStringLiteral("Cannot save \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, true)));
         return false;
     }
     CArchive ar(&file, CArchive::store);

@@ -228,8 +228,8 @@ bool CDovetarnApp::DoPromptFileName(QString& strFileName, bool bOpenFileDialog)
 std::unique_ptr<QFileDialog> CDovetarnApp::CreateFileDialog(QWidget* pParent, bool bOpenFileDialog,
                                                             const QString& strFileName, const QStringList& filters)
 {
-    auto pDlg = std::make_unique<QFileDialog>(pParent, bOpenFileDialog ? QStringLiteral("Open")
-                                                                       : QStringLiteral("Save As"));
+    auto pDlg =
+        std::make_unique<QFileDialog>(pParent, bOpenFileDialog ? QStringLiteral("Open") : QStringLiteral("Save As"));
     // Qt's own dialog everywhere, so the filter shows and matches the same on every desktop.
     pDlg->setOption(QFileDialog::DontUseNativeDialog);
     pDlg->setAcceptMode(bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

@@ -23,8 +23,7 @@ constexpr Qt::CaseSensitivity FILE_NAME_CASE =
 CRecentFileList::CRecentFileList(const QString& strSectionName, const QString& strEntryFormat, int nSize)
     : m_strSectionName(strSectionName), m_strEntryFormat(strEntryFormat),
       m_arrNames(static_cast<size_t>(std::max(nSize, 0)))
-{
-}
+{}
 
 QString CRecentFileList::GetEntryName(int nIndex) const
 {

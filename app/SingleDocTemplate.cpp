@@ -5,12 +5,11 @@
 #include "DovetarnApp.h"
 #include "MainFrame.h"
 
-CSingleDocTemplate::CSingleDocTemplate(int nIDResource, const QString& strDocStrings,
-                                       DocumentFactory pfnCreateDocument, FrameFactory pfnCreateFrame)
+CSingleDocTemplate::CSingleDocTemplate(int nIDResource, const QString& strDocStrings, DocumentFactory pfnCreateDocument,
+                                       FrameFactory pfnCreateFrame)
     : m_nIDResource(nIDResource), m_arrDocStrings(strDocStrings.split(QLatin1Char('\n'))),
       m_pfnCreateDocument(std::move(pfnCreateDocument)), m_pfnCreateFrame(std::move(pfnCreateFrame))
-{
-}
+{}
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {

@@ -4,5 +4,4 @@
 #include "Resource.h"
 
 CHowToPlayDlg::CHowToPlayDlg(QWidget* pParent) : CDialog(IDD_HOW_TO_PLAY, pParent)
-{
-}
+{}

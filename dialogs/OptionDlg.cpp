@@ -4,8 +4,7 @@
 #include "Resource.h"
 
 COptionDlg::COptionDlg(QWidget* pParent) : CDialog(IDD_OPTION, pParent)
-{
-}
+{}
 
 void COptionDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -1,7 +1,8 @@
 // The board: stacks, counts, selection and removal.
 #include "Board.h"
 
-CBoard::CBoard(CRepaintTarget& owner) : m_owner(owner) {}
+CBoard::CBoard(CRepaintTarget& owner) : m_owner(owner)
+{}
 
 void CBoard::InitPieces(const CPiecePicture* pPicture, const CPiecePicture* pSelPicture)
 {

@@ -10,7 +10,10 @@ constexpr int32_t STACK_COUNT = 3;
 constexpr int32_t SLOT_COUNT = 5;
 
 // Slots of stack s in use: 0 .. s + 2.
-constexpr int32_t SlotsInStack(int32_t nStack) { return nStack + 3; }
+constexpr int32_t SlotsInStack(int32_t nStack)
+{
+    return nStack + 3;
+}
 
 // Whoever owns the board repaints a rectangle whenever a piece changes its look.
 class CRepaintTarget {

@@ -11,14 +11,25 @@ using Counts = std::array<int32_t, STACK_COUNT>;
 
 // Positions in which every move loses: the computer can only stall with one piece.
 constexpr std::array<Counts, 8> LOST_POSITIONS = {{
-    {1, 1, 1}, {1, 2, 3}, {1, 3, 2}, {1, 4, 5}, {2, 1, 3}, {2, 3, 1}, {3, 1, 2}, {3, 2, 1},
+    {1, 1, 1},
+    {1, 2, 3},
+    {1, 3, 2},
+    {1, 4, 5},
+    {2, 1, 3},
+    {2, 3, 1},
+    {3, 1, 2},
+    {3, 2, 1},
 }};
 
-bool IsSmall(int32_t n) { return n >= 1 && n <= 3; }
+bool IsSmall(int32_t n)
+{
+    return n >= 1 && n <= 3;
+}
 
 } // namespace
 
-CComputerPlayer::CComputerPlayer(RandomSource rand) : m_rand(std::move(rand)) {}
+CComputerPlayer::CComputerPlayer(RandomSource rand) : m_rand(std::move(rand))
+{}
 
 int CComputerPlayer::Draw() const
 {

@@ -1,8 +1,8 @@
 // One piece of the board.
 #include "Piece.h"
 
-void CPiece::Init(int32_t nStack, const CPiecePicture* pPicture, int32_t x, int32_t y,
-                  int32_t nState, const CPiecePicture* pSelPicture, int32_t bSelected)
+void CPiece::Init(int32_t nStack, const CPiecePicture* pPicture, int32_t x, int32_t y, int32_t nState,
+                  const CPiecePicture* pSelPicture, int32_t bSelected)
 {
     m_nStack = nStack;
     m_pPicture = pPicture;

@@ -21,8 +21,8 @@ class CPiece {
 public:
     CPiece() = default;
 
-    void Init(int32_t nStack, const CPiecePicture* pPicture, int32_t x, int32_t y,
-              int32_t nState, const CPiecePicture* pSelPicture, int32_t bSelected);
+    void Init(int32_t nStack, const CPiecePicture* pPicture, int32_t x, int32_t y, int32_t nState,
+              const CPiecePicture* pSelPicture, int32_t bSelected);
 
     int32_t GetState() const { return m_nState; }
     void SetState(int32_t nState) { m_nState = nState; }

@@ -19,8 +19,7 @@ int32_t NextWrapped(int32_t n)
 
 CTurnCycle::CTurnCycle(CBoard& board, CComputerPlayer& player, CTurnHost& host, RandomSource rand)
     : m_board(board), m_player(player), m_host(host), m_rand(std::move(rand))
-{
-}
+{}
 
 int CTurnCycle::Draw() const
 {

@@ -28,4 +28,3 @@ constexpr const char* STR_PROMPT_SC_PREVWINDOW = "Switch to the previous documen
 constexpr const char* STR_PROMPT_SC_CLOSE = "Close the active window";
 constexpr const char* STR_PROMPT_SC_RESTORE = "Restore the window to normal size";
 constexpr const char* STR_PROMPT_SC_TASKLIST = "Activate Task List";
-

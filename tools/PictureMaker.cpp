@@ -31,7 +31,8 @@ std::vector<bool> FigureMask(const std::vector<SCENE_PIXEL>& pixels, int nWidth,
     std::vector<int> stack;
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x)
-            if ((x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) && !figure[static_cast<size_t>(y * nWidth + x)])
+            if ((x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) &&
+                !figure[static_cast<size_t>(y * nWidth + x)])
                 stack.push_back(y * nWidth + x);
     while (!stack.empty()) {
         const int i = stack.back();
@@ -40,10 +41,14 @@ std::vector<bool> FigureMask(const std::vector<SCENE_PIXEL>& pixels, int nWidth,
             continue;
         outside[static_cast<size_t>(i)] = true;
         const int x = i % nWidth, y = i / nWidth;
-        if (x > 0) stack.push_back(i - 1);
-        if (x < nWidth - 1) stack.push_back(i + 1);
-        if (y > 0) stack.push_back(i - nWidth);
-        if (y < nHeight - 1) stack.push_back(i + nWidth);
+        if (x > 0)
+            stack.push_back(i - 1);
+        if (x < nWidth - 1)
+            stack.push_back(i + 1);
+        if (y > 0)
+            stack.push_back(i - nWidth);
+        if (y < nHeight - 1)
+            stack.push_back(i + nWidth);
     }
     for (size_t i = 0; i < nCount; ++i)
         figure[i] = !outside[i];
@@ -170,9 +175,9 @@ std::vector<RGB8> Palette(const std::vector<RGB8>& colours, size_t nColours)
         for (size_t i = 0; i < palette.size(); ++i) {
             const long long n = sums[i][3];
             if (n > 0)
-                palette[i] = RGB8{static_cast<uint8_t>((sums[i][0] + n / 2) / n),
-                                  static_cast<uint8_t>((sums[i][1] + n / 2) / n),
-                                  static_cast<uint8_t>((sums[i][2] + n / 2) / n)};
+                palette[i] =
+                    RGB8{static_cast<uint8_t>((sums[i][0] + n / 2) / n), static_cast<uint8_t>((sums[i][1] + n / 2) / n),
+                         static_cast<uint8_t>((sums[i][2] + n / 2) / n)};
         }
     }
     // Dark to light, and never the key colour itself.

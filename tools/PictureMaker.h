@@ -25,8 +25,8 @@ public:
     };
 
 private:
-    std::vector<RGB8> m_figure;      // the normal picture's colours, one per pixel
-    std::vector<bool> m_figureMask;  // true inside the figure
+    std::vector<RGB8> m_figure;     // the normal picture's colours, one per pixel
+    std::vector<bool> m_figureMask; // true inside the figure
     std::vector<RGB8> m_head;
     std::vector<bool> m_headMask;
 };

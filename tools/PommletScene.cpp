@@ -11,17 +11,35 @@ namespace {
 struct V3 {
     double x = 0, y = 0, z = 0;
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-V3 Mul(V3 a, V3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 operator+(V3 a, V3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, double k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
+V3 Mul(V3 a, V3 b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+double Dot(V3 a, V3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 V3 Normalise(V3 a)
 {
     const double len = std::sqrt(Dot(a, a));
     return len > 0 ? a * (1.0 / len) : a;
 }
-V3 Mix(V3 a, V3 b, double t) { return a * (1 - t) + b * t; }
+V3 Mix(V3 a, V3 b, double t)
+{
+    return a * (1 - t) + b * t;
+}
 double SmoothStep(double e0, double e1, double x)
 {
     const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
@@ -73,9 +91,9 @@ double ValueNoise(V3 p)
 
 struct HIT {
     double t = 0;
-    V3 p;       // point in the scene
-    V3 n;       // unit normal facing the ray
-    V3 q;       // point on the shape's unit sphere, in its own turned frame
+    V3 p; // point in the scene
+    V3 n; // unit normal facing the ray
+    V3 q; // point on the shape's unit sphere, in its own turned frame
     int nShape = -1;
     bool bInside = false;
 };

@@ -16,14 +16,14 @@ struct SCENE_SHAPE {
     enum { ELLIPSOID, RIM };
     int nKind = ELLIPSOID;
     int nMaterial = 0;
-    double cx = 0, cy = 0, cz = 0;   // centre
-    double rx = 1, ry = 1, rz = 1;   // radii; a rim uses rx, ry for its ellipse and rz for its tube
-    double dAngle = 0;               // turn about the view axis, radians
+    double cx = 0, cy = 0, cz = 0; // centre
+    double rx = 1, ry = 1, rz = 1; // radii; a rim uses rx, ry for its ellipse and rz for its tube
+    double dAngle = 0;             // turn about the view axis, radians
     // A hood's opening: the part in front of zCut inside this ellipse (view axis) is cut away.
     bool bOpening = false;
     double ox = 0, oy = 0, orx = 0, ory = 0, oCut = 0;
-    bool bOccludes = true;           // casts shadows and darkens its neighbours
-    int nParent = -1;                // a rim follows the surface of this shape
+    bool bOccludes = true; // casts shadows and darkens its neighbours
+    int nParent = -1;      // a rim follows the surface of this shape
 };
 
 class CPommletScene {
@@ -35,8 +35,7 @@ public:
 
     // Renders the window starting at (x0, y0) in scene units, dScale pixels per unit, with
     // nSamples x nSamples rays per pixel.
-    std::vector<SCENE_PIXEL> Render(double x0, double y0, double dScale, int nWidth, int nHeight,
-                                    int nSamples) const;
+    std::vector<SCENE_PIXEL> Render(double x0, double y0, double dScale, int nWidth, int nHeight, int nSamples) const;
 
 private:
     std::vector<SCENE_SHAPE> m_shapes;

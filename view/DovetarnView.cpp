@@ -33,8 +33,7 @@ constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80,
 
 } // namespace
 
-CDovetarnView::CDovetarnView(QWidget* pParent)
-    : QWidget(pParent), m_board(*this), m_turns(m_board, m_player, *this)
+CDovetarnView::CDovetarnView(QWidget* pParent) : QWidget(pParent), m_board(*this), m_turns(m_board, m_player, *this)
 {
     // The form's controls exist from creation; the data exchange binds them at the initial update.
     m_form.Create(this, *FindDialogTemplate(IDD_BOARD_FORM));
@@ -78,8 +77,7 @@ void CDovetarnView::DoDataExchange()
     if (m_btnRemove)
         connect(m_btnRemove, &QPushButton::clicked, this, &CDovetarnView::OnRemove, Qt::UniqueConnection);
     if (m_btnComputerStart)
-        connect(m_btnComputerStart, &QPushButton::clicked, this, &CDovetarnView::OnComputerStart,
-                Qt::UniqueConnection);
+        connect(m_btnComputerStart, &QPushButton::clicked, this, &CDovetarnView::OnComputerStart, Qt::UniqueConnection);
 }
 
 QPushButton* CDovetarnView::GetButton(int nId) const

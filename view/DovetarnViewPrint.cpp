@@ -27,9 +27,11 @@ QString ReservePdfFile(const QString& strWished)
 {
     const QFileInfo wished(strWished);
     for (int n = 1; n <= MAX_PDF_NAMES; ++n) {
-        const QString strName = n == 1 ? wished.absoluteFilePath()
-                                       : wished.absoluteDir().filePath(QStringLiteral("%1-%2.%3").arg(
-                                             wished.completeBaseName(), QString::number(n), wished.suffix()));
+        const QString strName =
+            n == 1
+                ? wished.absoluteFilePath()
+                : wished.absoluteDir().filePath(
+                      QStringLiteral("%1-%2.%3").arg(wished.completeBaseName(), QString::number(n), wished.suffix()));
         QFile file(strName);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return strName;
@@ -155,9 +157,9 @@ bool CDovetarnView::DoFilePrint(CPrintInfo* pInfo)
         pInfo->m_strError = strWhy;
         return false;
     };
-    const QString strTarget =
-        printer.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer.outputFileName())
-                                                      : printer.printerName();
+    const QString strTarget = printer.outputFormat() == QPrinter::PdfFormat
+                                  ? QDir::toNativeSeparators(printer.outputFileName())
+                                  : printer.printerName();
 
     QPainter painter;
     if (!painter.begin(&printer))
@@ -192,8 +194,11 @@ bool CDovetarnView::DoFilePrint(CPrintInfo* pInfo)
 }
 
 // The page carries only what the context preparation paints: the board's background.
-void CDovetarnView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CDovetarnView::OnBeginPrinting(CDC*, CPrintInfo*)
+{}
 
-void CDovetarnView::OnPrint(CDC*, CPrintInfo*) {}
+void CDovetarnView::OnPrint(CDC*, CPrintInfo*)
+{}
 
-void CDovetarnView::OnEndPrinting(CDC*, CPrintInfo*) {}
+void CDovetarnView::OnEndPrinting(CDC*, CPrintInfo*)
+{}

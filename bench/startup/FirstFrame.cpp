@@ -69,6 +69,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "first_frame: no board appeared\n");
         return 1;
     }
-    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
+    std::printf("%lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
     return 0;
 }

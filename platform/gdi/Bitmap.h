@@ -49,13 +49,16 @@ private:
 
     bool Allocate(int nWidth, int nHeight, int nBitsPixel, bool bStock);
     void Release();
-    size_t Offset(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x); }
+    size_t Offset(int x, int y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(m_nWidth) + static_cast<size_t>(x);
+    }
 
     std::vector<uint32_t> m_colour; // 32-bit bitmaps
     std::vector<uint8_t> m_mono;    // 1-bit bitmaps
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nBitsPixel = 0;
-    bool m_bStock = false;   // a context's own default bitmap: not counted, never deleted by callers
+    bool m_bStock = false; // a context's own default bitmap: not counted, never deleted by callers
     CDC* m_pSelectedIn = nullptr;
 };

@@ -48,8 +48,7 @@ struct ROP_FORM8 {
     explicit ROP_FORM8(ROP_FORM f)
         : c0(static_cast<uint8_t>(f.c0)), c1(static_cast<uint8_t>(f.c1)), c2(static_cast<uint8_t>(f.c2)),
           c3(static_cast<uint8_t>(f.c3))
-    {
-    }
+    {}
 };
 
 inline uint32_t Apply(ROP_FORM f, uint32_t s, uint32_t d)
@@ -170,7 +169,8 @@ std::vector<T> CopyRect(const T* pSrc, size_t nStride, int nW, int nH)
 {
     std::vector<T> copy(static_cast<size_t>(nW) * static_cast<size_t>(nH));
     for (int row = 0; row < nH; ++row)
-        std::copy_n(pSrc + nStride * static_cast<size_t>(row), nW, copy.data() + static_cast<size_t>(nW) * static_cast<size_t>(row));
+        std::copy_n(pSrc + nStride * static_cast<size_t>(row), nW,
+                    copy.data() + static_cast<size_t>(nW) * static_cast<size_t>(row));
     return copy;
 }
 
@@ -295,10 +295,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColour)
     CBitmap& bmp = *m_pBitmap;
     const long long nLeft = std::max<long long>(0, static_cast<long long>(x) + m_ptViewportOrg.x);
     const long long nTop = std::max<long long>(0, static_cast<long long>(y) + m_ptViewportOrg.y);
-    const long long nRight =
-        std::min<long long>(bmp.m_nWidth, static_cast<long long>(x) + m_ptViewportOrg.x + cx);
-    const long long nBottom =
-        std::min<long long>(bmp.m_nHeight, static_cast<long long>(y) + m_ptViewportOrg.y + cy);
+    const long long nRight = std::min<long long>(bmp.m_nWidth, static_cast<long long>(x) + m_ptViewportOrg.x + cx);
+    const long long nBottom = std::min<long long>(bmp.m_nHeight, static_cast<long long>(y) + m_ptViewportOrg.y + cy);
     if (nLeft >= nRight || nTop >= nBottom)
         return;
     for (long long row = nTop; row < nBottom; ++row) {
@@ -348,15 +346,27 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     }
 
     // Clip to the destination, moving the source along.
-    if (nLeft < 0) { nSrcX -= nLeft; nLeft = 0; }
-    if (nTop < 0) { nSrcY -= nTop; nTop = 0; }
+    if (nLeft < 0) {
+        nSrcX -= nLeft;
+        nLeft = 0;
+    }
+    if (nTop < 0) {
+        nSrcY -= nTop;
+        nTop = 0;
+    }
     nRight = std::min<long long>(nRight, dst.m_nWidth);
     nBottom = std::min<long long>(nBottom, dst.m_nHeight);
     // Then to the source, moving the destination along.
     if (bSource) {
         const CBitmap& src = *pSrcDC->m_pBitmap;
-        if (nSrcX < 0) { nLeft -= nSrcX; nSrcX = 0; }
-        if (nSrcY < 0) { nTop -= nSrcY; nSrcY = 0; }
+        if (nSrcX < 0) {
+            nLeft -= nSrcX;
+            nSrcX = 0;
+        }
+        if (nSrcY < 0) {
+            nTop -= nSrcY;
+            nSrcY = 0;
+        }
         nRight = std::min(nRight, nLeft + (src.m_nWidth - nSrcX));
         nBottom = std::min(nBottom, nTop + (src.m_nHeight - nSrcY));
     }
@@ -373,9 +383,11 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 
     if (!bSource) {
         if (bDstMono)
-            BlitMonoNoSource(MakeSpan<uint8_t, uint8_t>(dst.m_mono.data() + nDstAt, nDstStride, nullptr, 0, nW, nH), form8);
+            BlitMonoNoSource(MakeSpan<uint8_t, uint8_t>(dst.m_mono.data() + nDstAt, nDstStride, nullptr, 0, nW, nH),
+                             form8);
         else
-            BlitColourNoSource(MakeSpan<uint32_t, uint32_t>(dst.m_colour.data() + nDstAt, nDstStride, nullptr, 0, nW, nH), form);
+            BlitColourNoSource(
+                MakeSpan<uint32_t, uint32_t>(dst.m_colour.data() + nDstAt, nDstStride, nullptr, 0, nW, nH), form);
         return true;
     }
 
@@ -406,11 +418,13 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
         }
         BlitColour(MakeSpan(dst.m_colour.data() + nDstAt, nDstStride, pSrc, nStride, nW, nH), form);
     } else if (bDstMono) {
-        BlitColourToMono(MakeSpan(dst.m_mono.data() + nDstAt, nDstStride, src.m_colour.data() + nSrcAt, nSrcStride, nW, nH),
-                         form8, pSrcDC->m_crBk);
+        BlitColourToMono(
+            MakeSpan(dst.m_mono.data() + nDstAt, nDstStride, src.m_colour.data() + nSrcAt, nSrcStride, nW, nH), form8,
+            pSrcDC->m_crBk);
     } else {
-        BlitMonoToColour(MakeSpan(dst.m_colour.data() + nDstAt, nDstStride, src.m_mono.data() + nSrcAt, nSrcStride, nW, nH),
-                         form, m_crBk, m_crText);
+        BlitMonoToColour(
+            MakeSpan(dst.m_colour.data() + nDstAt, nDstStride, src.m_mono.data() + nSrcAt, nSrcStride, nW, nH), form,
+            m_crBk, m_crText);
     }
     return true;
 }

@@ -10,9 +10,18 @@ constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr uint8_t GetRValue(COLORREF cr) { return static_cast<uint8_t>(cr & 0xFF); }
-constexpr uint8_t GetGValue(COLORREF cr) { return static_cast<uint8_t>((cr >> 8) & 0xFF); }
-constexpr uint8_t GetBValue(COLORREF cr) { return static_cast<uint8_t>((cr >> 16) & 0xFF); }
+constexpr uint8_t GetRValue(COLORREF cr)
+{
+    return static_cast<uint8_t>(cr & 0xFF);
+}
+constexpr uint8_t GetGValue(COLORREF cr)
+{
+    return static_cast<uint8_t>((cr >> 8) & 0xFF);
+}
+constexpr uint8_t GetBValue(COLORREF cr)
+{
+    return static_cast<uint8_t>((cr >> 16) & 0xFF);
+}
 
 // Returned where a colour cannot be given (no bitmap, outside it, no context).
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;

@@ -15,8 +15,7 @@
 
 CDataExchange::CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
-{
-}
+{}
 
 QWidget* CDataExchange::PrepareCtrl(int nId)
 {
@@ -100,8 +99,7 @@ QAbstractButton* CDialog::GetButton(int nId) const
 }
 
 void CDialog::DoDataExchange(CDataExchange* /*pDX*/)
-{
-}
+{}
 
 bool CDialog::OnInitDialog()
 {
@@ -156,7 +154,8 @@ void CDialog::CentreOver(QWidget* pOwner)
 {
     QScreen* pScreen = pOwner != nullptr ? pOwner->screen() : QApplication::primaryScreen();
     const QRect rcWork = pScreen != nullptr ? pScreen->availableGeometry() : QRect();
-    QRect rcOver = pOwner != nullptr && pOwner->isVisible() && !pOwner->isMinimized() ? pOwner->frameGeometry() : rcWork;
+    QRect rcOver =
+        pOwner != nullptr && pOwner->isVisible() && !pOwner->isMinimized() ? pOwner->frameGeometry() : rcWork;
     if (rcOver.isEmpty())
         return;
     // Our frame is unknown until first shown; the owner's frame is the best guess for it.

@@ -267,7 +267,8 @@ int CTemplateWidgets::BaseUnitX(const QFont& font)
 {
     // The average width of the alphabet, rounded as dialog units have always been measured.
     const QFontMetricsF fm(font);
-    const double dTwice = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0;
+    const double dTwice =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0;
     return static_cast<int>((dTwice + 1.0) / 2.0);
 }
 

@@ -61,8 +61,8 @@ struct CDialogTemplate {
     uint32_t dwStyle;
     std::string strFont;
     int nPointSize;
-    bool bExtended; // extended template (normal weight, not italic, default character set)
-    int x, y, cx, cy; // dialog units; cx, cy are the client size
+    bool bExtended;                         // extended template (normal weight, not italic, default character set)
+    int x, y, cx, cy;                       // dialog units; cx, cy are the client size
     std::vector<CDialogItemTemplate> items; // creation order, which is also the tab order
 };
 

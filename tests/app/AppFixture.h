@@ -129,7 +129,8 @@ protected:
     }
     static QString RecentEntry(int n)
     {
-        return GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(n), QStringLiteral("-"));
+        return GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(n),
+                                QStringLiteral("-"));
     }
 
     QTemporaryDir m_dir;

@@ -50,7 +50,11 @@ TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileAndClearErrors)
         {{"a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file can be given, not both 'a' and 'b'"},
         {{"--print", "a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file"},
         {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "'--screenshot' needs a file name"},
-        {{"--print", "b", "--screenshot", "s.png"}, CCommandLineInfo::AppError, "b", "s.png", "cannot be used together"},
+        {{"--print", "b", "--screenshot", "s.png"},
+         CCommandLineInfo::AppError,
+         "b",
+         "s.png",
+         "cannot be used together"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -255,8 +259,8 @@ TEST_F(ProgramTest, ScreenshotStillWorksAndAFileArgumentBecomesTheDocument)
     }
     const QString strShot = Path(QStringLiteral("shot.png"));
     // Qt's own option on the command line instead of the environment.
-    const CRun run = Run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"),
-                          strShot, strFile});
+    const CRun run = Run(
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"), strShot, strFile});
     EXPECT_EQ(run.nExit, 0) << run.strErr.toStdString();
     const QImage shot(strShot);
     ASSERT_FALSE(shot.isNull());

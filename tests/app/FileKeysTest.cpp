@@ -160,7 +160,8 @@ TEST_F(AppTest, SaveAfterOpenNeverTouchesTheOpenedFile)
         EXPECT_EQ(Entries(folder.path()), expected);
         if (c.bRefused) {
             ASSERT_EQ(boxes.Texts().size(), 1u);
-            EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("already holds data"))) << boxes.Texts()[0].toStdString();
+            EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("already holds data")))
+                << boxes.Texts()[0].toStdString();
             EXPECT_TRUE(boxes.Texts()[0].contains(strOpened));
             EXPECT_EQ(boxes.Captions()[0], TITLE);
         } else {
@@ -237,8 +238,9 @@ TEST_F(AppTest, SaveToAPlaceThatCannotBeWrittenTellsWhyAndChangesNothing)
         Answer(Path(QLatin1String(c.pszPath)));
         Command(ID_FILE_SAVE);
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0],
-                  QStringLiteral("Cannot save \"%1\".\n%2").arg(Path(QLatin1String(c.pszPath)), QLatin1String(c.pszReason)));
+        EXPECT_EQ(
+            boxes.Texts()[0],
+            QStringLiteral("Cannot save \"%1\".\n%2").arg(Path(QLatin1String(c.pszPath)), QLatin1String(c.pszReason)));
         EXPECT_EQ(boxes.Captions()[0], TITLE);
         EXPECT_EQ(Entries(), before);
         EXPECT_TRUE(Entries(Path(QStringLiteral("a folder"))).isEmpty());
@@ -308,8 +310,9 @@ TEST_F(AppTest, OpenOfAPathThatCannotBeReadTellsWhyAndLeavesDocumentAndGameAlone
         Answer(Path(QLatin1String(c.pszPath)));
         Command(ID_FILE_OPEN);
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0],
-                  QStringLiteral("Cannot open \"%1\".\n%2").arg(Path(QLatin1String(c.pszPath)), QLatin1String(c.pszReason)));
+        EXPECT_EQ(
+            boxes.Texts()[0],
+            QStringLiteral("Cannot open \"%1\".\n%2").arg(Path(QLatin1String(c.pszPath)), QLatin1String(c.pszReason)));
         EXPECT_EQ(Doc().GetPathName(), strEarlier);
         EXPECT_EQ(Doc().GetTitle(), QStringLiteral("earlier"));
         EXPECT_EQ(RecentFiles().front(), strEarlier);
@@ -420,8 +423,8 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
     ASSERT_TRUE(WriteFile(Path(QStringLiteral("a.txt")), QByteArray()));
     for (const bool bOpen : {true, false}) {
         SCOPED_TRACE(bOpen);
-        const auto pDlg = CDovetarnApp::CreateFileDialog(nullptr, bOpen, bOpen ? QString() : Path(QStringLiteral("Untitled")),
-                                                          {QStringLiteral("All Files (*.*)")});
+        const auto pDlg = CDovetarnApp::CreateFileDialog(
+            nullptr, bOpen, bOpen ? QString() : Path(QStringLiteral("Untitled")), {QStringLiteral("All Files (*.*)")});
         pDlg->setDirectory(m_dir.path());
         EXPECT_EQ(pDlg->acceptMode(), bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         EXPECT_EQ(pDlg->windowTitle(), bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"));

@@ -14,12 +14,12 @@
 inline QImage RenderPdfPage(const QString& strPdf, int nDpi, const QRect& rcCrop = QRect())
 {
     QTemporaryDir out;
-    QStringList args{QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                     QStringLiteral("-r"), QString::number(nDpi)};
+    QStringList args{QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                     QStringLiteral("1"),    QStringLiteral("-r"),          QString::number(nDpi)};
     if (!rcCrop.isEmpty())
-        args << QStringLiteral("-x") << QString::number(rcCrop.x()) << QStringLiteral("-y") << QString::number(rcCrop.y())
-             << QStringLiteral("-W") << QString::number(rcCrop.width()) << QStringLiteral("-H")
-             << QString::number(rcCrop.height());
+        args << QStringLiteral("-x") << QString::number(rcCrop.x()) << QStringLiteral("-y")
+             << QString::number(rcCrop.y()) << QStringLiteral("-W") << QString::number(rcCrop.width())
+             << QStringLiteral("-H") << QString::number(rcCrop.height());
     args << strPdf << out.filePath(QStringLiteral("page"));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), args);

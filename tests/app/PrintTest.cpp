@@ -54,8 +54,8 @@ void ExpectOnlyTheBackgroundRectangle(const QString& strPdf)
                           int(std::ceil(480 * dScale)) + 3, int(std::ceil(392 * dScale)) + 3);
     const QRect rcInk = FindMarks(page, BOARD_GREEN).rcInk;
     EXPECT_FALSE(rcInk.isEmpty());
-    EXPECT_TRUE(rcAllowed.contains(rcInk)) << "ink at " << rcInk.x() << "," << rcInk.y() << " " << rcInk.width()
-                                           << "x" << rcInk.height();
+    EXPECT_TRUE(rcAllowed.contains(rcInk))
+        << "ink at " << rcInk.x() << "," << rcInk.y() << " " << rcInk.width() << "x" << rcInk.height();
 }
 
 class PrintTest : public AppTest {
@@ -197,7 +197,8 @@ TEST_F(DirectPrintTest, DirectPrintThatCannotWriteItsPdfFileFailsWithAReasonAndL
         CPrintInfo info;
         info.m_strPdfFile = c.strPdf;
         EXPECT_FALSE(View().OnFilePrintDirect(&info));
-        EXPECT_TRUE(info.m_strError.startsWith(QStringLiteral("No printer is installed"))) << info.m_strError.toStdString();
+        EXPECT_TRUE(info.m_strError.startsWith(QStringLiteral("No printer is installed")))
+            << info.m_strError.toStdString();
         EXPECT_TRUE(Entries().isEmpty());
     }
 }

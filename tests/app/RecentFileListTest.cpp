@@ -54,7 +54,8 @@ TEST_F(AppTest, RecentFileEntriesKeepTheirSlotsAndEmptyOnesAreNotWritten)
     const QString strFile = Path(QStringLiteral("saved"));
     ASSERT_TRUE(WriteProfileString(SECTION, QStringLiteral("File2"), QStringLiteral("/somewhere/else")));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(RecentFiles(), (std::vector<QString>{QString(), QStringLiteral("/somewhere/else"), QString(), QString()}));
+    EXPECT_EQ(RecentFiles(),
+              (std::vector<QString>{QString(), QStringLiteral("/somewhere/else"), QString(), QString()}));
     Answer(strFile);
     Command(ID_FILE_SAVE);
     Exit();

@@ -109,20 +109,19 @@ TEST(OptionDlgTest, EveryWayOfCancellingKeepsTheOldChoiceForTheNextOpening)
         SCOPED_TRACE(nHow);
         dlg.SetSpeed(0);
         CModalScript script;
-        script.Then(InDialog<COptionDlg>(script, nullptr, IDC_SPEED_FAST))
-            .Then([&script, nHow](QWidget* pModal) {
-                auto* pDlg = qobject_cast<COptionDlg*>(pModal);
-                if (pDlg == nullptr)
-                    return false;
-                EXPECT_TRUE(pDlg->GetButton(IDC_SPEED_FAST)->isChecked());
-                if (nHow == HOW_CANCEL_BUTTON)
-                    script.PostClick(pDlg->GetButton(IDCANCEL));
-                else if (nHow == HOW_ESCAPE)
-                    script.PostKey(pDlg, Qt::Key_Escape);
-                else
-                    script.PostClose(pDlg);
-                return true;
-            });
+        script.Then(InDialog<COptionDlg>(script, nullptr, IDC_SPEED_FAST)).Then([&script, nHow](QWidget* pModal) {
+            auto* pDlg = qobject_cast<COptionDlg*>(pModal);
+            if (pDlg == nullptr)
+                return false;
+            EXPECT_TRUE(pDlg->GetButton(IDC_SPEED_FAST)->isChecked());
+            if (nHow == HOW_CANCEL_BUTTON)
+                script.PostClick(pDlg->GetButton(IDCANCEL));
+            else if (nHow == HOW_ESCAPE)
+                script.PostKey(pDlg, Qt::Key_Escape);
+            else
+                script.PostClose(pDlg);
+            return true;
+        });
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_TRUE(script.IsDone());
         EXPECT_EQ(0, dlg.GetSpeed());
@@ -165,7 +164,9 @@ TEST(ResultsDlgTest, ShowsBothTalliesAsUnsignedDecimalInReadOnlyBoxes)
         uint32_t nComputer, nHuman;
         const char *pszComputer, *pszHuman;
     };
-    const Case cases[] = {{0, 0, "0", "0"}, {12, 3456, "12", "3456"}, {5000, 1234567, "5000", "1234567"},
+    const Case cases[] = {{0, 0, "0", "0"},
+                          {12, 3456, "12", "3456"},
+                          {5000, 1234567, "5000", "1234567"},
                           {4294967295u, 2147483648u, "4294967295", "2147483648"}};
     CResultsDlg dlg;
     for (const Case& c : cases) {
@@ -215,7 +216,7 @@ TEST(ResultsDlgTest, TallyAbove5000IsRefusedUntilCleared)
     const Case cases[] = {
         {5001, 0, IDC_COMPUTER_WINS},
         {0, 5001, IDC_HUMAN_WINS},
-        {6000, 7000, IDC_HUMAN_WINS}, // both: the human box is tested first
+        {6000, 7000, IDC_HUMAN_WINS},         // both: the human box is tested first
         {4294967295u, 12, IDC_COMPUTER_WINS}, // -1 as stored
     };
     CResultsDlg dlg;
@@ -301,14 +302,14 @@ TEST(ResultsDlgTest, TextThatIsNoUnsignedNumberIsRefused)
                 },
                 IDOK))
             .Then(DismissMessageBox(script, seen))
-            .Then(WhenReady(FocusOn(IDC_COMPUTER_WINS),
-                            InDialog<CResultsDlg>(
-                                script,
-                                [](CResultsDlg& d) {
-                                    auto* pEdit = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_COMPUTER_WINS));
-                                    EXPECT_EQ(pEdit->text(), pEdit->selectedText());
-                                },
-                                IDCANCEL)));
+            .Then(WhenReady(FocusOn(IDC_COMPUTER_WINS), InDialog<CResultsDlg>(
+                                                            script,
+                                                            [](CResultsDlg& d) {
+                                                                auto* pEdit = qobject_cast<QLineEdit*>(
+                                                                    d.GetDlgItem(IDC_COMPUTER_WINS));
+                                                                EXPECT_EQ(pEdit->text(), pEdit->selectedText());
+                                                            },
+                                                            IDCANCEL)));
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
         EXPECT_TRUE(script.IsDone());
         EXPECT_EQ(QStringLiteral("Please enter an unsigned integer."), seen.strText);

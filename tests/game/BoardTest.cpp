@@ -70,10 +70,9 @@ TEST_P(BoardEndTest, UpdateCountsIsTrueExactlyWhenOnePieceIsLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BoardEndTest,
-                         ::testing::Values(EndCase{{0, 0, 1}, true}, EndCase{{0, 1, 0}, true},
-                                           EndCase{{1, 0, 0}, true}, EndCase{{0, 0, 0}, false},
-                                           EndCase{{1, 1, 0}, false}, EndCase{{0, 0, 2}, false},
-                                           EndCase{{3, 4, 5}, false}));
+                         ::testing::Values(EndCase{{0, 0, 1}, true}, EndCase{{0, 1, 0}, true}, EndCase{{1, 0, 0}, true},
+                                           EndCase{{0, 0, 0}, false}, EndCase{{1, 1, 0}, false},
+                                           EndCase{{0, 0, 2}, false}, EndCase{{3, 4, 5}, false}));
 
 TEST_F(BoardTest, CountsStayStaleUntilTheNextUpdate)
 {
@@ -116,8 +115,8 @@ TEST_P(PieceHitTest, HitAreaIncludesAllFourEdges)
 
 INSTANTIATE_TEST_SUITE_P(Points, PieceHitTest,
                          ::testing::Values(HitCase{78, 111, true}, HitCase{20, 40, true}, HitCase{50, 70, true},
-                                           HitCase{79, 40, false}, HitCase{20, 112, false},
-                                           HitCase{19, 40, false}, HitCase{20, 39, false}));
+                                           HitCase{79, 40, false}, HitCase{20, 112, false}, HitCase{19, 40, false},
+                                           HitCase{20, 39, false}));
 
 TEST_F(BoardTest, SelectFromStackSkipsRemovedSlotsAndRepaintsEachSelectedPiece)
 {

@@ -137,9 +137,8 @@ TEST_P(ComputerMoveTest, SelectsTheTabledMove)
             std::vector<Slot> selected;
         };
         const Opening openings[] = {
-            {{32767}, {{0, 0}, {0, 1}}},       {{1}, {{0, 0}, {0, 1}}},
-            {{32766, 32766}, {{0, 0}}},        {{0, 32767}, {{1, 0}}},
-            {{2, 32765}, {{2, 0}}},
+            {{32767}, {{0, 0}, {0, 1}}}, {{1}, {{0, 0}, {0, 1}}}, {{32766, 32766}, {{0, 0}}},
+            {{0, 32767}, {{1, 0}}},      {{2, 32765}, {{2, 0}}},
         };
         for (const Opening& opening : openings) {
             CPositionBoard play(c.nCount);

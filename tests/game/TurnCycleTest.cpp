@@ -94,15 +94,25 @@ struct TurnCycleTest : ::testing::Test {
 // from an arranged position.
 using Situation = void (*)(TurnCycleTest&);
 
-void Fresh(TurnCycleTest&) {}
-void PieceSelected(TurnCycleTest& t) { t.Click(2, 0); }
+void Fresh(TurnCycleTest&)
+{}
+void PieceSelected(TurnCycleTest& t)
+{
+    t.Click(2, 0);
+}
 void SelectionEmptied(TurnCycleTest& t)
 {
     t.Click(2, 0);
     t.Click(2, 0);
 }
-void AfterComputerStart(TurnCycleTest& t) { t.m_cycle.ComputerStart(); }
-void AfterRemove(TurnCycleTest& t) { t.HumanTakes(2, 1); }
+void AfterComputerStart(TurnCycleTest& t)
+{
+    t.m_cycle.ComputerStart();
+}
+void AfterRemove(TurnCycleTest& t)
+{
+    t.HumanTakes(2, 1);
+}
 void ComputerTurnOneTickIn(TurnCycleTest& t)
 {
     AfterRemove(t);
@@ -282,11 +292,10 @@ TEST_P(WholeGameTest, GameRunsToItsEndAndStartsTheNext)
 
 INSTANTIATE_TEST_SUITE_P(
     Games, WholeGameTest,
-    ::testing::Values(
-        WholeGameCase{"HumanOpensAndTakesSinglePieces", false, {}, STRATEGY_ONE_PIECE, "YOU LOSE!!\n\n"},
-        WholeGameCase{"ComputerOpensWell", true, {1}, STRATEGY_BEST, "YOU LOSE!!\n\n"},
-        WholeGameCase{"ComputerOpensBadlyAndHumanPlaysBest", true, {2, 2}, STRATEGY_BEST,
-                      "Congratulations!!\n\n"}),
+    ::testing::Values(WholeGameCase{"HumanOpensAndTakesSinglePieces", false, {}, STRATEGY_ONE_PIECE, "YOU LOSE!!\n\n"},
+                      WholeGameCase{"ComputerOpensWell", true, {1}, STRATEGY_BEST, "YOU LOSE!!\n\n"},
+                      WholeGameCase{
+                          "ComputerOpensBadlyAndHumanPlaysBest", true, {2, 2}, STRATEGY_BEST, "Congratulations!!\n\n"}),
     CaseName<WholeGameCase>);
 
 struct SituationCase {
@@ -467,17 +476,16 @@ TEST_P(ClickTest, TogglesWithinOneStackOrBeepsAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, ClickTest,
-    ::testing::Values(
-        ClickCase{"OnNothing", Fresh, std::nullopt, true, {}},
-        ClickCase{"FirstPiece", Fresh, Slot{1, 2}, false, {{1, 2}}},
-        ClickCase{"SecondPieceOfTheSameStack", PieceSelected, Slot{2, 3}, false, {{2, 0}, {2, 3}}},
-        ClickCase{"PieceOfAnotherStack", PieceSelected, Slot{1, 0}, true, {{2, 0}}},
-        ClickCase{"SelectedPieceAgain", PieceSelected, Slot{2, 0}, false, {}},
-        ClickCase{"AnotherStackInHumanTurn", HumanSelected, Slot{2, 4}, true, {{1, 0}}},
-        ClickCase{"RemovedPiece", HumanToMove, Slot{0, 0}, true, {}},
-        ClickCase{"InComputerTurn", ComputerTurnOneTickIn, Slot{1, 0}, true, {}},
-        ClickCase{"OnTheShownPick", ComputerPickShown, Slot{0, 0}, true, {{0, 0}, {0, 1}, {0, 2}}},
-        ClickCase{"WhilePickShown", ComputerPickShown, Slot{1, 0}, true, {{0, 0}, {0, 1}, {0, 2}}}),
+    ::testing::Values(ClickCase{"OnNothing", Fresh, std::nullopt, true, {}},
+                      ClickCase{"FirstPiece", Fresh, Slot{1, 2}, false, {{1, 2}}},
+                      ClickCase{"SecondPieceOfTheSameStack", PieceSelected, Slot{2, 3}, false, {{2, 0}, {2, 3}}},
+                      ClickCase{"PieceOfAnotherStack", PieceSelected, Slot{1, 0}, true, {{2, 0}}},
+                      ClickCase{"SelectedPieceAgain", PieceSelected, Slot{2, 0}, false, {}},
+                      ClickCase{"AnotherStackInHumanTurn", HumanSelected, Slot{2, 4}, true, {{1, 0}}},
+                      ClickCase{"RemovedPiece", HumanToMove, Slot{0, 0}, true, {}},
+                      ClickCase{"InComputerTurn", ComputerTurnOneTickIn, Slot{1, 0}, true, {}},
+                      ClickCase{"OnTheShownPick", ComputerPickShown, Slot{0, 0}, true, {{0, 0}, {0, 1}, {0, 2}}},
+                      ClickCase{"WhilePickShown", ComputerPickShown, Slot{1, 0}, true, {{0, 0}, {0, 1}, {0, 2}}}),
     CaseName<ClickCase>);
 
 struct ButtonCase {
@@ -614,12 +622,11 @@ TEST_P(IntervalTest, TickSourceStartsOnceWithTheIntervalSetBeforeTheFirstMove)
     EXPECT_EQ(m_host.Count(c.strStart), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Intervals, IntervalTest,
-    ::testing::Values(IntervalCase{"NormalUnlessSet", std::nullopt, AfterRemove, "StartTicks 700"},
-                      IntervalCase{"Slow", 1500u, AfterComputerStart, "StartTicks 1500"},
-                      IntervalCase{"Fast", 300u, AfterRemove, "StartTicks 300"}),
-    CaseName<IntervalCase>);
+INSTANTIATE_TEST_SUITE_P(Intervals, IntervalTest,
+                         ::testing::Values(IntervalCase{"NormalUnlessSet", std::nullopt, AfterRemove, "StartTicks 700"},
+                                           IntervalCase{"Slow", 1500u, AfterComputerStart, "StartTicks 1500"},
+                                           IntervalCase{"Fast", 300u, AfterRemove, "StartTicks 300"}),
+                         CaseName<IntervalCase>);
 
 TEST_F(TurnCycleTest, EachNewGameDrawsItsColumnRotation)
 {

@@ -29,9 +29,16 @@ TEST(BitmapTest, CreatesOnlyTheTwoFormatsWithPositiveSizes)
         bool ok;
     };
     const CASE cases[] = {
-        {4, 3, 1, 1, true},  {4, 3, 1, 32, true},  {4, 3, 1, 8, false},        {4, 3, 1, 24, false},
-        {4, 3, 2, 1, false}, {0, 3, 1, 32, false}, {4, 0, 1, 32, false},       {-4, 3, 1, 32, false},
-        {INT_MAX, INT_MAX, 1, 32, false},          {1 << 20, 1 << 20, 1, 1, false},
+        {4, 3, 1, 1, true},
+        {4, 3, 1, 32, true},
+        {4, 3, 1, 8, false},
+        {4, 3, 1, 24, false},
+        {4, 3, 2, 1, false},
+        {0, 3, 1, 32, false},
+        {4, 0, 1, 32, false},
+        {-4, 3, 1, 32, false},
+        {INT_MAX, INT_MAX, 1, 32, false},
+        {1 << 20, 1 << 20, 1, 1, false},
     };
     const GDI_LIVE_OBJECTS before = GdiLiveObjects();
     for (const CASE& c : cases) {
@@ -96,8 +103,12 @@ TEST(BitmapTest, MonochromeTakesTheNearerOfBlackAndWhite)
     CBitmap bmp;
     ASSERT_TRUE(bmp.CreateBitmap(1, 1, 1, 1, nullptr));
     const std::pair<COLORREF, COLORREF> cases[] = {
-        {WHITE, WHITE}, {BLACK, BLACK}, {RGB(200, 200, 200), WHITE}, {RGB(100, 100, 100), BLACK},
-        {RGB(255, 0, 255), WHITE}, {RGB(255, 0, 0), BLACK},
+        {WHITE, WHITE},
+        {BLACK, BLACK},
+        {RGB(200, 200, 200), WHITE},
+        {RGB(100, 100, 100), BLACK},
+        {RGB(255, 0, 255), WHITE},
+        {RGB(255, 0, 0), BLACK},
     };
     for (auto [in, out] : cases) {
         bmp.SetPixel(0, 0, in);
@@ -174,15 +185,15 @@ TEST(DCTest, SelectObjectReturnsTheDisplacedBitmapAndHoldsEachBitmapInOneContext
 
     EXPECT_EQ(dc1.SelectObject(&a), pDefault1);
     EXPECT_EQ(dc1.GetCurrentBitmap(), &a);
-    EXPECT_EQ(dc1.SelectObject(&a), &a);       // already there
-    EXPECT_EQ(dc2.SelectObject(&a), nullptr);  // in use by dc1
+    EXPECT_EQ(dc1.SelectObject(&a), &a);      // already there
+    EXPECT_EQ(dc2.SelectObject(&a), nullptr); // in use by dc1
     EXPECT_EQ(dc1.SelectObject(&empty), nullptr);
     EXPECT_EQ(dc1.SelectObject(nullptr), nullptr);
     EXPECT_EQ(dc2.SelectObject(pDefault1), nullptr); // another context's own bitmap
     EXPECT_EQ(dc1.GetCurrentBitmap(), &a);
 
     EXPECT_EQ(dc1.SelectObject(&b), &a);
-    EXPECT_NE(dc2.SelectObject(&a), nullptr);  // free again
+    EXPECT_NE(dc2.SelectObject(&a), nullptr); // free again
     EXPECT_EQ(dc1.SelectObject(pDefault1), &b);
 }
 

@@ -59,8 +59,8 @@ TEST_F(ProfileTest, FirstStartWithNoProfileGivesTheDefaultsAndCreatesNoFile)
     EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("CompWin"), 0));
     EXPECT_EQ(0u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
     EXPECT_EQ(1u, GetProfileInt(SECTION, QStringLiteral("Speed"), 1));
-    EXPECT_EQ(QStringLiteral("none"), GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"),
-                                                       QStringLiteral("none")));
+    EXPECT_EQ(QStringLiteral("none"),
+              GetProfileString(QStringLiteral("Recent File List"), QStringLiteral("File1"), QStringLiteral("none")));
     EXPECT_FALSE(QFile::exists(ProfileFile()));
 }
 
@@ -104,7 +104,7 @@ TEST_F(ProfileTest, StoredTextIsReadAsAThirtyTwoBitNumberOrGivesTheDefault)
         {"12abc", DEFAULT},
         {"0x10", DEFAULT},
         {"", DEFAULT},
-        {"1, 2", DEFAULT},         // a list
+        {"1, 2", DEFAULT},          // a list
         {"@ByteArray(7)", DEFAULT}, // binary
     };
     for (const Case& c : cases) {
@@ -220,13 +220,13 @@ protected:
 
     QString Get(const char* pszEntry, int nDefault) const
     {
-        return RunProbe({QStringLiteral("get"), QStringLiteral("Settings"), QLatin1String(pszEntry),
-                         QString::number(nDefault)});
+        return RunProbe(
+            {QStringLiteral("get"), QStringLiteral("Settings"), QLatin1String(pszEntry), QString::number(nDefault)});
     }
     QString Put(const char* pszEntry, int nValue) const
     {
-        return RunProbe({QStringLiteral("put"), QStringLiteral("Settings"), QLatin1String(pszEntry),
-                         QString::number(nValue)});
+        return RunProbe(
+            {QStringLiteral("put"), QStringLiteral("Settings"), QLatin1String(pszEntry), QString::number(nValue)});
     }
 
     void WriteFile(const QByteArray& bytes) const
@@ -262,8 +262,8 @@ protected:
 TEST_F(ProfileProbeTest, ProfileLivesUnderTheXdgConfigHome)
 {
     EXPECT_EQ(m_strFile, RunProbe({QStringLiteral("file")}, false));
-    EXPECT_EQ(QStringLiteral("ok"), RunProbe({QStringLiteral("put"), SECTION, QStringLiteral("HumaWin"),
-                                              QStringLiteral("-1")}, false));
+    EXPECT_EQ(QStringLiteral("ok"),
+              RunProbe({QStringLiteral("put"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("-1")}, false));
     EXPECT_EQ(QByteArray("[Settings]\nHumaWin=4294967295\n"), ReadFile());
     EXPECT_EQ(QStringLiteral("4294967295"),
               RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("0")}, false));

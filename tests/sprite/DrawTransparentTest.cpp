@@ -52,9 +52,12 @@ COLORREF Mixed(int x, int y)
     if (dx * dx * 4 + dy * dy * 3 > 1400 || Hash(static_cast<uint32_t>(x * 31 + y)) % 7 == 0)
         return PIECE_KEY_COLOUR;
     switch (Hash(static_cast<uint32_t>(x + y * 131)) % 5) {
-    case 0: return RGB(255, 0, 254);
-    case 1: return RGB(254, 0, 255);
-    default: return Noise(x, y, 0xC0FFEE);
+    case 0:
+        return RGB(255, 0, 254);
+    case 1:
+        return RGB(254, 0, 255);
+    default:
+        return Noise(x, y, 0xC0FFEE);
     }
 }
 
@@ -68,18 +71,15 @@ struct TARGET {
         dc.SelectObject(&bmp);
         for (int y = 0; y < TARGET_H; ++y)
             for (int x = 0; x < TARGET_W; ++x)
-                bmp.SetPixel(x, y, bChecker ? (((x / 3 + y / 3) % 2) ? RGB(0, 128, 64) : RGB(250, 250, 250))
-                                            : Noise(x, y, nSeed));
+                bmp.SetPixel(x, y,
+                             bChecker ? (((x / 3 + y / 3) % 2) ? RGB(0, 128, 64) : RGB(250, 250, 250))
+                                      : Noise(x, y, nSeed));
     }
-    std::vector<COLORREF> Pixels() const
-    {
-        return std::vector<COLORREF>(bmp.Bits(), bmp.Bits() + TARGET_W * TARGET_H);
-    }
+    std::vector<COLORREF> Pixels() const { return std::vector<COLORREF>(bmp.Bits(), bmp.Bits() + TARGET_W * TARGET_H); }
 };
 
 // What the target must show: the picture's non-key pixels at (px, py) device, everything else unchanged.
-std::vector<COLORREF> Expected(const std::vector<COLORREF>& before, const CBitmap& pic, int px, int py,
-                               COLORREF key)
+std::vector<COLORREF> Expected(const std::vector<COLORREF>& before, const CBitmap& pic, int px, int py, COLORREF key)
 {
     std::vector<COLORREF> out = before;
     for (int y = 0; y < pic.Height(); ++y)
@@ -186,8 +186,12 @@ class DrawPieceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakePicture(m_normal, [](int x, int y) { return Mixed(x, y) == PIECE_KEY_COLOUR ? PIECE_KEY_COLOUR : RGB(200, 200, 210); });
-        MakePicture(m_selected, [](int x, int y) { return Mixed(x, y) == PIECE_KEY_COLOUR ? PIECE_KEY_COLOUR : RGB(250, 160, 20); });
+        MakePicture(m_normal, [](int x, int y) {
+            return Mixed(x, y) == PIECE_KEY_COLOUR ? PIECE_KEY_COLOUR : RGB(200, 200, 210);
+        });
+        MakePicture(m_selected, [](int x, int y) {
+            return Mixed(x, y) == PIECE_KEY_COLOUR ? PIECE_KEY_COLOUR : RGB(250, 160, 20);
+        });
     }
     CSpriteBitmap m_normal;
     CSpriteBitmap m_selected;

@@ -31,8 +31,14 @@ std::vector<uint8_t> ReadResource(int nId)
     return std::vector<uint8_t>(data.begin(), data.end());
 }
 
-uint32_t U16(const std::vector<uint8_t>& d, size_t at) { return d[at] | (d[at + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& d, size_t at) { return U16(d, at) | (U16(d, at + 2) << 16); }
+uint32_t U16(const std::vector<uint8_t>& d, size_t at)
+{
+    return d[at] | (d[at + 1] << 8);
+}
+uint32_t U32(const std::vector<uint8_t>& d, size_t at)
+{
+    return U16(d, at) | (U16(d, at + 2) << 16);
+}
 
 // A piece bitmap as parsed from its bytes: pixels top row first as COLORREF.
 struct PIECE_FILE {

@@ -22,8 +22,8 @@ inline QString NobodyReachableCopy(const QString& strProgram)
     if (!s_dir.isValid())
         return QString();
     QFile::setPermissions(s_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ReadOther | QFileDevice::ExeOther |
-                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                            QFileDevice::ExeGroup);
     const QString strCopy = s_dir.filePath(QFileInfo(strProgram).fileName());
     if (!QFile::copy(strProgram, strCopy))
         return QString();

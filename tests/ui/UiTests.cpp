@@ -40,8 +40,9 @@ TEST(DialogUnitsTest, ConvertWithTheTemplateFontsBaseUnits)
     struct Case {
         int nDlu, nX, nY;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 2, 2}, {2, 3, 3}, {18, 27, 29}, {21, 32, 34}, {81, 122, 132},
-                          {178, 267, 289}, {207, 311, 336}, {221, 332, 359}, {241, 362, 392}, {320, 480, 520}};
+    const Case cases[] = {{0, 0, 0},       {1, 2, 2},       {2, 3, 3},       {18, 27, 29},
+                          {21, 32, 34},    {81, 122, 132},  {178, 267, 289}, {207, 311, 336},
+                          {221, 332, 359}, {241, 362, 392}, {320, 480, 520}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nDlu);
         EXPECT_EQ(c.nX, DluToPixelX(c.nDlu));
@@ -138,7 +139,16 @@ TEST(TemplateWidgetsTest, ControlsTakeTheirKindsStylesAndTheTemplateFont)
 
 // Two radio groups split by WS_GROUP, with a push button inside the first run.
 const CDialogTemplate s_radioTemplate = {
-    900, "Radios", WS_POPUP | WS_CAPTION, "MS Sans Serif", 8, false, 0, 0, 100, 100,
+    900,
+    "Radios",
+    WS_POPUP | WS_CAPTION,
+    "MS Sans Serif",
+    8,
+    false,
+    0,
+    0,
+    100,
+    100,
     {
         {10, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP, 0, "A0", 0, 0, 40, 10},
         {11, KIND_AUTORADIO, WS_CHILD | WS_VISIBLE, 0, "A1", 0, 10, 40, 10},

@@ -78,9 +78,9 @@ TEST_F(ViewTest, FormAndWindowAreFittedToTheBoardForm)
         const char* pszText;
         int x, y;
     };
-    for (const ButtonCase& c : {ButtonCase{IDC_COMPUTER_START, "Computer start", 221, 178},
-                                ButtonCase{IDC_GIVE_UP, "Give up!", 221, 207},
-                                ButtonCase{IDC_REMOVE, "Remove", 21, 178}}) {
+    for (const ButtonCase& c :
+         {ButtonCase{IDC_COMPUTER_START, "Computer start", 221, 178}, ButtonCase{IDC_GIVE_UP, "Give up!", 221, 207},
+          ButtonCase{IDC_REMOVE, "Remove", 21, 178}}) {
         QPushButton* pButton = View().GetButton(c.nId);
         ASSERT_NE(pButton, nullptr) << c.pszText;
         EXPECT_EQ(pButton->text(), QString::fromUtf8(c.pszText));
@@ -231,7 +231,8 @@ TEST_F(ViewTest, ComputerWinsAGameAgainstASingleTakerAndTheWinIsStored)
         TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("YOU LOSE!!\n\nComputer: "))) << closer.Texts()[0].toStdString();
+    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("YOU LOSE!!\n\nComputer: ")))
+        << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetCompWin(), nCompBefore + 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("CompWin"), 0),
               static_cast<uint32_t>(nCompBefore + 1));
@@ -256,7 +257,8 @@ TEST_F(ViewTest, HumanWinsByPerfectPlay)
         TickUntilHumanOrMessage(closer);
     }
     ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!\n\nComputer: "))) << closer.Texts()[0].toStdString();
+    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!\n\nComputer: ")))
+        << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
     EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("HumaWin"), 0),
               static_cast<uint32_t>(nHumaBefore + 1));
