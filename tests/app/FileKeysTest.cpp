@@ -445,7 +445,7 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
         const QStringList expected{QStringLiteral("Untitled"), QStringLiteral("a.txt")};
         QStringList listed;
         // The folder is read in the background.
-        QTest::qWaitFor(
+        const bool bListed = QTest::qWaitFor(
             [&] {
                 listed.clear();
                 const QModelIndex root = pList->rootIndex();
@@ -455,6 +455,7 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
                 return listed == expected;
             },
             5000);
+        EXPECT_TRUE(bListed);
         EXPECT_EQ(listed, expected);
     }
 }
