@@ -62,6 +62,8 @@ bool CDovetarnApp::InitInstance()
 
     QCoreApplication::setApplicationName(QString::fromUtf8(STR_APP_TITLE));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(VERSION_NUMBER));
+    // On Wayland the desktop finds the launcher (and docks group the window with it) by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(VERSION_APP_ID));
     SetRegistryKey(QStringLiteral("Vessamor"));
     LoadStdProfileSettings(4);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/12Pommlet.ico")));

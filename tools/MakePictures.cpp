@@ -1,4 +1,5 @@
-// Writes the piece pictures and the icon into a folder: run by hand after changing the art, then commit them.
+// Writes the piece pictures and the icon into a folder, and the desktop icons into another: run by hand after
+// changing the art, then commit them.
 #include "PictureMaker.h"
 
 #include <cstdio>
@@ -22,14 +23,19 @@ bool WriteFile(const std::string& strPath, const std::vector<uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER   (normally res/pictures)\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PICTURE_FOLDER ICON_FOLDER   (normally res/pictures packaging/icons)\n",
+                     argv[0]);
         return 2;
     }
     const std::string strDir = argv[1];
+    const std::string strIconDir = argv[2];
     const CPictureMaker maker;
-    const bool bOk = WriteFile(strDir + "/Piece.bmp", maker.PieceBitmap(false)) &&
-                     WriteFile(strDir + "/PieceSelected.bmp", maker.PieceBitmap(true)) &&
-                     WriteFile(strDir + "/12Pommlet.ico", maker.Icon());
+    bool bOk = WriteFile(strDir + "/Piece.bmp", maker.PieceBitmap(false)) &&
+               WriteFile(strDir + "/PieceSelected.bmp", maker.PieceBitmap(true)) &&
+               WriteFile(strDir + "/12Pommlet.ico", maker.Icon());
+    for (int nSize : CPictureMaker::DESKTOP_ICON_SIZES)
+        bOk = bOk && WriteFile(strIconDir + "/" + CPictureMaker::DesktopIconFileName(nSize),
+                               CPictureMaker::DesktopIconPng(nSize));
     return bOk ? 0 : 1;
 }

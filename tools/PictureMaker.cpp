@@ -356,3 +356,101 @@ std::vector<uint8_t> CPictureMaker::Icon() const
     }
     return out;
 }
+
+namespace {
+
+uint32_t Crc32(const uint8_t* pData, size_t nSize, uint32_t nCrc = 0)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    nCrc = ~nCrc;
+    for (size_t i = 0; i < nSize; ++i)
+        nCrc = table[(nCrc ^ pData[i]) & 0xFF] ^ (nCrc >> 8);
+    return ~nCrc;
+}
+
+void PutBE32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>((v >> shift) & 0xFF));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* pszType, const std::vector<uint8_t>& data)
+{
+    PutBE32(out, static_cast<uint32_t>(data.size()));
+    const size_t nStart = out.size();
+    out.insert(out.end(), pszType, pszType + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBE32(out, Crc32(out.data() + nStart, out.size() - nStart));
+}
+
+// A zlib stream of stored deflate blocks: no compressor to differ between machines, so the bytes are
+// always the same.
+std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out{0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, data.size() - at);
+        out.push_back(at + n == data.size() ? 1 : 0);
+        Put16(out, static_cast<uint32_t>(n));
+        Put16(out, static_cast<uint32_t>(~n & 0xFFFF));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < data.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : data) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBE32(out, (b << 16) | a);
+    return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> CPictureMaker::DesktopIconPng(int nSize)
+{
+    // Features at their true size are a few pixels wide from 48 up; below that they would blur into the
+    // skin, so the face is drawn bolder the smaller the icon.
+    const double dFeatures = nSize >= 48 ? 1.0 : nSize >= 32 ? 1.2 : nSize >= 22 ? 1.45 : 1.6;
+    const CPommletScene head(CPommletScene::SCENE_HEAD, dFeatures, nSize >= 48);
+    const int nSamples = nSize >= 128 ? 2 : nSize >= 48 ? 3 : 5;
+    const auto pixels = head.Render(8.5, -0.5, nSize / 41.0, nSize, nSize, nSamples);
+
+    const auto alpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= nSize || y >= nSize)
+            return 0.0;
+        return pixels[static_cast<size_t>(y * nSize + x)].coverage;
+    };
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < nSize; ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < nSize; ++x) {
+            const SCENE_PIXEL& p = pixels[static_cast<size_t>(y * nSize + x)];
+            // The outermost pixels a shade darker, so the white head keeps its shape on a white panel.
+            const double dOpenSide = 1 - std::min({alpha(x - 1, y), alpha(x + 1, y), alpha(x, y - 1), alpha(x, y + 1)});
+            const RGB8 c = IconContrast(RGB8{ToByte(p.r), ToByte(p.g), ToByte(p.b)}, 1.0 - 0.22 * dOpenSide);
+            raw.insert(raw.end(), {c.r, c.g, c.b, p.coverage > 0 ? ToByte(p.coverage) : uint8_t{0}});
+        }
+    }
+
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBE32(header, static_cast<uint32_t>(nSize));
+    PutBE32(header, static_cast<uint32_t>(nSize));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter method, no interlace
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", ZlibStored(raw));
+    PutChunk(out, "IEND", {});
+    return out;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CPictureMaker {
@@ -18,6 +19,16 @@ public:
     std::vector<uint8_t> PieceBitmap(bool bSelected) const;
     // 32 x 32, 16 colours, the head under the white hood, transparent around it.
     std::vector<uint8_t> Icon() const;
+
+    // The sizes desktops look icons up in, and the desktop icon at one of them: a PNG, 8-bit RGBA, the head
+    // rendered anew for that size (bolder face and no fabric grain when small), soft-edged on transparency.
+    static constexpr int DESKTOP_ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    static std::vector<uint8_t> DesktopIconPng(int nSize);
+    // Its file in the icon folder: "16x16.png", like the theme folder it is installed into.
+    static std::string DesktopIconFileName(int nSize)
+    {
+        return std::to_string(nSize) + "x" + std::to_string(nSize) + ".png";
+    }
 
     struct RGB8 {
         uint8_t r = 0, g = 0, b = 0;

@@ -183,7 +183,7 @@ SCENE_SHAPE Ellipsoid(int nMaterial, double cx, double cy, double cz, double rx,
 }
 
 // Colour of a decal-free surface and the decals painted on skin, ears and soles.
-V3 Albedo(const SCENE_SHAPE& s, const HIT& hit, double& gloss, double& recess)
+V3 Albedo(const SCENE_SHAPE& s, const HIT& hit, double dFeatures, double& gloss, double& recess)
 {
     gloss = 0;
     recess = 1;
@@ -196,30 +196,35 @@ V3 Albedo(const SCENE_SHAPE& s, const HIT& hit, double& gloss, double& recess)
             const double dd = std::hypot(p.x - cx, (p.y - 30.4) * 1.2);
             a = Mix(a, V3{0.98, 0.45, 0.45}, 0.7 * (1 - SmoothStep(0.8, 3.4, dd)));
         }
-        // Eyes: dark, glossy, with a catch light up and to the left.
+        // Eyes: dark, glossy, with a catch light up and to the left. Bigger features stay centred on the
+        // eyes and the mouth, and the catch lights are left out where they would only grey the eyes.
+        const double k = dFeatures;
         for (double ex : {23.7, 34.3}) {
-            const double u = (p.x - ex) / 2.3, v = (p.y - 26.5) / 2.9;
+            const double u = (p.x - ex) / (2.3 * k), v = (p.y - 26.5) / (2.9 * k);
             const double r2 = u * u + v * v;
             if (r2 < 1) {
                 gloss = 1;
                 a = Mix(V3{0.10, 0.055, 0.04}, V3{0.015, 0.012, 0.015}, SmoothStep(0.2, 1.0, r2));
-                if (std::hypot(p.x - (ex - 0.7), p.y - 25.5) < 0.8)
+                if (k > 1.3)
+                    continue;
+                if (std::hypot(p.x - (ex - 0.7 * k), p.y - (26.5 - 1.0 * k)) < 0.8 * k)
                     a = V3{1.6, 1.6, 1.6};
-                else if (std::hypot(p.x - (ex + 0.75), p.y - 27.7) < 0.38)
+                else if (std::hypot(p.x - (ex + 0.75 * k), p.y - (26.5 + 1.2 * k)) < 0.38 * k)
                     a = V3{0.6, 0.6, 0.65};
             }
         }
         // A small nose and a smile.
         {
-            const double u = (p.x - 29) / 1.05, v = (p.y - 29.6) / 0.7;
+            const double u = (p.x - 29) / (1.05 * k), v = (p.y - 29.6) / (0.7 * k);
             if (u * u + v * v < 1) {
                 a = V3{0.80, 0.45, 0.42};
                 gloss = 0.4;
             }
         }
         {
-            const double dd = std::hypot(p.x - 29, p.y - 29.7);
-            if (p.y > 30.6 && std::abs(dd - 2.3) < 0.42)
+            const double dd = std::hypot(p.x - 29, p.y - (29.7 + 0.3 * (k - 1)));
+            // A small picture's smile is a pixel thick at least.
+            if (p.y > 30.6 + 0.4 * (k - 1) && std::abs(dd - 2.3 * k) < 0.42 * k * k)
                 a = V3{0.62, 0.27, 0.27};
         }
         return a;
@@ -258,7 +263,7 @@ V3 Albedo(const SCENE_SHAPE& s, const HIT& hit, double& gloss, double& recess)
 
 } // namespace
 
-CPommletScene::CPommletScene(int nContent)
+CPommletScene::CPommletScene(int nContent, double dFeatures, bool bPile) : m_dFeatures(dFeatures), m_bPile(bPile)
 {
     // The hood with its opening, the face inside it and the rolled edge around it.
     SCENE_SHAPE hood = Ellipsoid(MAT_PLUSH, 29, 23, 0, 19.8, 16.8, 15);
@@ -333,10 +338,10 @@ std::vector<SCENE_PIXEL> CPommletScene::Render(double x0, double y0, double dSca
 
                     const SCENE_SHAPE& shape = m_shapes[static_cast<size_t>(best.nShape)];
                     double gloss = 0, recess = 1;
-                    V3 albedo = Albedo(shape, best, gloss, recess);
+                    V3 albedo = Albedo(shape, best, m_dFeatures, gloss, recess);
                     V3 n = best.n;
-                    if (shape.nMaterial == MAT_PLUSH || shape.nMaterial == MAT_EAR || shape.nMaterial == MAT_FOOT ||
-                        shape.nMaterial == MAT_POMPOM) {
+                    if (m_bPile && (shape.nMaterial == MAT_PLUSH || shape.nMaterial == MAT_EAR ||
+                                    shape.nMaterial == MAT_FOOT || shape.nMaterial == MAT_POMPOM)) {
                         // The pile: a little grain in the colour and a little ruffle in the normal.
                         const double dFreq = shape.nMaterial == MAT_POMPOM ? 2.2 : 1.3;
                         const double g = ValueNoise(best.p * dFreq) - 0.5;

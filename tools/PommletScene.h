@@ -31,7 +31,9 @@ public:
     // Which parts to show: the whole seated figure, or only the head (face, hood and ears) for the icon.
     enum { SCENE_FIGURE = 0, SCENE_HEAD = 1 };
 
-    explicit CPommletScene(int nContent);
+    // dFeatures > 1 draws the eyes, nose and smile bigger and bolder, for pictures too small to show them at
+    // their true size; bPile false leaves out the fabric's grain, which only speckles a small picture.
+    explicit CPommletScene(int nContent, double dFeatures = 1, bool bPile = true);
 
     // Renders the window starting at (x0, y0) in scene units, dScale pixels per unit, with
     // nSamples x nSamples rays per pixel.
@@ -39,4 +41,6 @@ public:
 
 private:
     std::vector<SCENE_SHAPE> m_shapes;
+    double m_dFeatures = 1;
+    bool m_bPile = true;
 };

@@ -1,13 +1,17 @@
 # The version record of 12Pommlet: the one place where its version and the names that go with it are written.
 # Read by the top-level CMakeLists.txt before project(); everything else takes the version from here.
 set(POMMLET_VERSION "1.0.2.0")
+# The day this version was released (YYYY-MM-DD): the package's changelog and the software-centre entry.
+set(POMMLET_RELEASE_DATE "2026-12-16")
+# The program's id on the desktop: its desktop entry, software-centre entry and icon are named after it.
+set(POMMLET_APP_ID "example.vessamor.pommlet12")
 set(POMMLET_COMMENTS "12 Pommlet Puzzle")
 set(POMMLET_COMPANY_NAME "Vessamor")
 set(POMMLET_FILE_DESCRIPTION "12 Pommlet Application")
 set(POMMLET_PRODUCT_NAME "12 Pommlet Application")
 set(POMMLET_INTERNAL_NAME "12Pommlet")
 set(POMMLET_ORIGINAL_FILENAME "12Pommlet.exe")
-set(POMMLET_LEGAL_COPYRIGHT "Copyright (C) Vessamor")
+set(POMMLET_LEGAL_COPYRIGHT "Copyright (C) 2026 Vessamor")
 set(POMMLET_LEGAL_TRADEMARKS "")
 set(POMMLET_PRIVATE_BUILD "")
 set(POMMLET_SPECIAL_BUILD "")

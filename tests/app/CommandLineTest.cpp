@@ -292,4 +292,20 @@ TEST_F(AppTest, StartingWithAFileThatCannotBeOpenedSaysSoAndEnds)
     EXPECT_EQ(Exit(), 1);
 }
 
+// Docks group the running window with its launcher by the desktop entry's name (Wayland) and by the
+// window class, which is the application name (X11): both must name the installed entry.
+TEST_F(AppTest, StartingNamesTheDesktopEntryWhoseWindowClassIsTheApplicationName)
+{
+    QGuiApplication::setDesktopFileName(QString());
+    ASSERT_TRUE(Start());
+    const QString strEntry = QStringLiteral(POMMLET_DESKTOP_ENTRY);
+    EXPECT_EQ(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), QFileInfo(strEntry).fileName());
+    QFile entry(strEntry);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("StartupWMClass=") + QCoreApplication::applicationName()))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Exit(), 0);
+}
+
 } // namespace

@@ -202,6 +202,46 @@ TEST(PictureFilesTest, TheIconIs32By32In16ColoursWithATransparentSurround)
     EXPECT_FALSE(QIcon(QString::fromLatin1(FindResourceName(IDR_MAINFRAME))).isNull());
 }
 
+// The desktop icons, one rendering per size: the committed file is what the generator makes, and it is a
+// Pommlet face of that size: opaque white hood, transparent around it, two dark eyes.
+class DesktopIconTest : public testing::TestWithParam<int> {};
+
+TEST_P(DesktopIconTest, TheGeneratorMakesTheCommittedFileAndItIsAFaceOfThatSize)
+{
+    const int nSize = GetParam();
+    const QString strPath = QStringLiteral(POMMLET_DESKTOP_ICON_DIR "/") +
+                            QString::fromStdString(CPictureMaker::DesktopIconFileName(nSize));
+    QFile file(strPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << strPath.toStdString();
+    const QByteArray committed = file.readAll();
+    const std::vector<uint8_t> made = CPictureMaker::DesktopIconPng(nSize);
+    EXPECT_EQ(made, std::vector<uint8_t>(committed.begin(), committed.end())) << "run pommlet_make_pictures";
+
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(made.data()), static_cast<int>(made.size()), "PNG"));
+    ASSERT_EQ(image.size(), QSize(nSize, nSize));
+    ASSERT_TRUE(image.hasAlphaChannel());
+    const auto at = [&](double fx, double fy) {
+        return image.pixel(std::min(nSize - 1, static_cast<int>(fx * nSize)),
+                           std::min(nSize - 1, static_cast<int>(fy * nSize)));
+    };
+    // Transparent below the head's round corners and between the ears.
+    for (auto [fx, fy] : {std::pair{0.0, 1.0}, {1.0, 1.0}, {0.5, 0.0}})
+        EXPECT_EQ(qAlpha(at(fx, fy)), 0) << "at " << fx << "," << fy;
+    // The hood above the face is white; each eye (at 37 % and 63 % across, 66 % down) is dark.
+    EXPECT_EQ(qAlpha(at(0.5, 0.2)), 255);
+    EXPECT_GT(qGray(at(0.5, 0.2)), 200);
+    for (double fx : {0.37, 0.63}) {
+        int nDarkest = 255;
+        for (double dy = -0.06; dy <= 0.06; dy += 0.5 / nSize)
+            for (double dx = -0.03; dx <= 0.03; dx += 0.5 / nSize)
+                nDarkest = std::min(nDarkest, qGray(at(fx + dx, 0.66 + dy)));
+        EXPECT_LT(nDarkest, 90) << "no dark eye at " << fx;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, DesktopIconTest, testing::ValuesIn(CPictureMaker::DESKTOP_ICON_SIZES));
+
 TEST(PictureFilesTest, TheGeneratorStillMakesExactlyTheCommittedFiles)
 {
     const CPictureMaker maker;
