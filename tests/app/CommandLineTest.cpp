@@ -337,7 +337,11 @@ TEST_F(ProgramTest, FileInAFolderTheUserCannotEnterIsAccessDenied)
     const CRun run = Run(cmd + QStringList{QStringLiteral("--print"), strFile}, true, QString(), strProgram);
     ::chmod(QFile::encodeName(strLocked).constData(), 0755);
     EXPECT_EQ(run.nExit, 1);
-    EXPECT_EQ(run.strErr, QStringLiteral("12Pommlet: Cannot open \"%1\". Access is denied.\n").arg(strFile));
+    // Qt may first complain that the runtime folder belongs to root: only the last line is ours.
+    EXPECT_TRUE(
+        run.strErr.endsWith(QStringLiteral("\n12Pommlet: Cannot open \"%1\". Access is denied.\n").arg(strFile)) ||
+        run.strErr == QStringLiteral("12Pommlet: Cannot open \"%1\". Access is denied.\n").arg(strFile))
+        << run.strErr.toStdString();
 }
 
 // Logout or kill: the program leaves as by File > Exit, status 0, its recent-file list written.

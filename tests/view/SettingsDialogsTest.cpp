@@ -121,7 +121,9 @@ TEST_F(ViewTest, StoredValuesAreLoadedAsTheyAre)
 
 TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
 {
-    Turns().SetTallies(4, 9);
+    // The dialog shows the tallies as stored.
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), 4));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 9));
     QSignalSpy writes(&View(), &CDovetarnView::settingWritten);
     {
         CDialogDriver<CResultsDlg> driver([](CResultsDlg& dlg) {
@@ -158,6 +160,8 @@ TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
 
 TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
 {
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), 2));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 3));
     Turns().SetTallies(2, 3);
     Turns().SetInterval(20);
     // Two pieces left; the human takes one, so the computer is left with the last.
