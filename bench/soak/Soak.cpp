@@ -201,6 +201,14 @@ private:
     bool m_bPerfect = false;
 };
 
+// The offscreen platform says for every message box that it cannot pass on size hints.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (strMessage.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, strMessage)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -218,13 +226,15 @@ int main(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
     CDovetarnApp* pApp = AfxGetApp();
     pApp->SetCommandLine({QStringLiteral("12Pommlet")});
     if (!pApp->InitInstance())
         return 2;
     CMainFrame& frame = *pApp->GetMainWnd();
-    QTest::qWaitForWindowExposed(&frame);
+    if (!QTest::qWaitForWindowExposed(&frame))
+        return 2;
     frame.activateWindow();
 
     CSoak soak(frame, 12345u);
