@@ -62,6 +62,7 @@ void CCommandLineInfo::ParseCommandLine(const QStringList& args)
     QString strError;
     QString strFile;
     QString strScreenshot;
+    bool bScreenshot = false;
 
     auto takeFile = [&](const QString& strName) {
         if (!strFile.isEmpty() && strError.isEmpty())
@@ -102,8 +103,9 @@ void CCommandLineInfo::ParseCommandLine(const QStringList& args)
             bPrint = true;
             takeFile(strArg.mid(8));
         } else if (strArg == QLatin1String("--screenshot")) {
-            value(strArg, strScreenshot);
+            bScreenshot = value(strArg, strScreenshot);
         } else if (strArg.startsWith(QLatin1String("--screenshot="))) {
+            bScreenshot = true;
             strScreenshot = strArg.mid(13);
         } else if (const int nLength = QtOptionLength(strArg); nLength > 0) {
             i += nLength - 1;
@@ -114,7 +116,10 @@ void CCommandLineInfo::ParseCommandLine(const QStringList& args)
 
     if (strError.isEmpty() && bPrint && strFile.isEmpty())
         strError = QStringLiteral("'--print' needs a file name");
-    if (strError.isEmpty() && bPrint && !strScreenshot.isEmpty())
+    // An empty name would quietly start the game instead of drawing the window.
+    if (strError.isEmpty() && bScreenshot && strScreenshot.isEmpty())
+        strError = QStringLiteral("'--screenshot' needs a file name");
+    if (strError.isEmpty() && bPrint && bScreenshot)
         strError = QStringLiteral("'--print' and '--screenshot' cannot be used together");
 
     m_strFileName = strFile;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 QString Shown(const QString& strPathName)
@@ -20,6 +23,10 @@ QString Shown(const QString& strPathName)
 QString Reason(const QString& strPathName, const QFile& file, bool bWriting)
 {
     const QFileInfo info(strPathName);
+    // A folder on the way that the user may not enter hides whether the file is there at all.
+    struct stat st {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 && errno == EACCES)
+        return QStringLiteral("Access is denied.");
     if (info.isDir())
         return QStringLiteral("It is a folder, not a file.");
     if (info.exists() && !info.isFile())

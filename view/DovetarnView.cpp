@@ -9,6 +9,7 @@
 #include "Strings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,9 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+
+bool CDovetarnView::s_bStoreFailureTold = false;
 
 namespace {
 
@@ -247,6 +251,7 @@ void CDovetarnView::OnGameOption()
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
     WriteSetting(QStringLiteral("Speed"), nLevel);
+    ShowStoreNotice();
 }
 
 bool CDovetarnView::OnUpdateGameOption() const
@@ -256,6 +261,8 @@ bool CDovetarnView::OnUpdateGameOption() const
 
 void CDovetarnView::OnGameResults()
 {
+    // Another copy of the game may have counted wins since this one last looked.
+    ReadStoredTallies();
     m_dlgResults.SetResults(static_cast<uint32_t>(m_turns.GetCompWin()), static_cast<uint32_t>(m_turns.GetHumaWin()));
     if (m_dlgResults.DoModal() != IDOK)
         return;
@@ -263,12 +270,26 @@ void CDovetarnView::OnGameResults()
     uint32_t nComp = 0;
     uint32_t nHuma = 0;
     m_dlgResults.GetResults(nComp, nHuma);
-    // The dialog is not refreshed by a game that ends behind it: unless the user cleared the
-    // tallies, they stand as they are now, such a win included.
-    if (m_dlgResults.WasCleared())
-        m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
-    WriteSetting(QStringLiteral("HumaWin"), m_turns.GetHumaWin());
-    WriteSetting(QStringLiteral("CompWin"), m_turns.GetCompWin());
+    {
+        const CProfileLock lock;
+        // The dialog is not refreshed by a game that ends behind it, here or in another copy:
+        // unless the user cleared the tallies, they stand as they are stored now, such wins included.
+        if (m_dlgResults.WasCleared())
+            m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
+        else
+            ReadStoredTallies();
+        WriteSetting(QStringLiteral("HumaWin"), m_turns.GetHumaWin());
+        WriteSetting(QStringLiteral("CompWin"), m_turns.GetCompWin());
+    }
+    ShowStoreNotice();
+}
+
+// Takes the tallies as the profile holds them; a tally it cannot give keeps this copy's count.
+void CDovetarnView::ReadStoredTallies()
+{
+    const auto nComp = GetProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin());
+    const auto nHuma = GetProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin());
+    m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
 }
 
 void CDovetarnView::EnableControl(int nId, bool bEnable)
@@ -295,6 +316,8 @@ void CDovetarnView::StopTicks()
 void CDovetarnView::ShowMessage(const std::string& strText)
 {
     ShowMessageBox(this, QString::fromStdString(strText), QString::fromUtf8(STR_APP_TITLE));
+    // A win that could not be stored is told after the game's own message.
+    ShowStoreNotice();
 }
 
 void CDovetarnView::WarningBeep()
@@ -313,14 +336,41 @@ void CDovetarnView::RepaintBoard()
     update();
 }
 
+// A win adds one to the tally as stored right now, so that wins counted by another copy of the
+// game on the same profile are kept; the game's message then shows the stored tallies.
 void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
 {
-    WriteSetting(nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin"), nValue);
+    const QString strEntry = nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin");
+    const CProfileLock lock;
+    // nValue is this copy's count with the win; without a stored value, that count stands.
+    const int32_t nBefore = static_cast<int32_t>(static_cast<uint32_t>(nValue) - 1u);
+    const int32_t nNew = static_cast<int32_t>(GetProfileInt(m_strSection, strEntry, nBefore) + 1u);
+    const int32_t nComp = static_cast<int32_t>(
+        nTally == TALLY_COMPUTER ? nNew : GetProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin()));
+    const int32_t nHuma = static_cast<int32_t>(
+        nTally == TALLY_HUMAN ? nNew : GetProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin()));
+    m_turns.SetTallies(nComp, nHuma);
+    WriteSetting(strEntry, nNew);
 }
 
-// A failed write changes nothing in memory; the value goes out again with its next change.
+// A failed write changes nothing in memory; the value goes out again with its next change. The
+// player hears of the first failure of the run (ShowStoreNotice), once.
 void CDovetarnView::WriteSetting(const QString& strEntry, int32_t nValue)
 {
-    WriteProfileInt(m_strSection, strEntry, nValue);
+    if (!WriteProfileInt(m_strSection, strEntry, nValue) && !s_bStoreFailureTold && m_strStoreFailure.isEmpty())
+        m_strStoreFailure = GetProfileWriteError();
     emit settingWritten(strEntry, nValue);
+}
+
+void CDovetarnView::ShowStoreNotice()
+{
+    if (m_strStoreFailure.isEmpty() || s_bStoreFailureTold)
+        return;
+    s_bStoreFailureTold = true;
+    const QString strWhy = std::exchange(m_strStoreFailure, QString());
+    const QString strText = QStringLiteral("The settings file %1 cannot be written (%2).\n\n"
+                                           "Results and settings of this run will not be kept.")
+                                .arg(QDir::toNativeSeparators(GetProfileFileName()), strWhy);
+    ShowMessageBox(this, strText, QString::fromUtf8(STR_APP_TITLE), true);
+    emit storeFailureTold(strText);
 }

@@ -73,6 +73,8 @@ public:
     QPushButton* GetButton(int nId) const;
     COptionDlg& GetOptionDlg() { return m_dlgOption; }
     CResultsDlg& GetResultsDlg() { return m_dlgResults; }
+    // Lets tests start a fresh run's worth of telling.
+    static void ResetStoreNotice() { s_bStoreFailureTold = false; }
 
     // CTurnHost
     void EnableControl(int nId, bool bEnable) override;
@@ -89,6 +91,8 @@ signals:
     void warningBeeped();
     // Emitted after each write of a game value to the profile, in the order they are written.
     void settingWritten(const QString& strEntry, int nValue);
+    // Emitted once a run, after the player was told that a setting could not be stored.
+    void storeFailureTold(const QString& strText);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -100,6 +104,8 @@ private:
     void LoadSettings();
     void ResizeParentToFit();
     void WriteSetting(const QString& strEntry, int32_t nValue);
+    void ReadStoredTallies();
+    void ShowStoreNotice();
 
     CTemplateWidgets m_form;
     QPushButton* m_btnGiveUp = nullptr;
@@ -117,6 +123,9 @@ private:
     COLORREF m_crBackground = RGB(50, 130, 50);
     std::array<CPoint, SLOT_COUNT> m_ptSlot{};
     QString m_strSection;
+    // Why a setting could not be stored, until the player has been told; told once per run.
+    QString m_strStoreFailure;
+    static bool s_bStoreFailureTold;
 
     bool m_bLaidOut = false;
     int m_nTimerId = 0;

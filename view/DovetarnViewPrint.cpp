@@ -13,7 +13,11 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -79,6 +83,26 @@ void TransferToPage(QPainter& painter, const QImage& image)
         }
     }
     fill(above, image.height());
+}
+
+// Whether a PDF file was written to its end: the PDF writer reports no failed write, so a full
+// disk would otherwise leave an empty or cut-off file behind a print that claims success.
+bool IsCompletePdf(const QString& strFile)
+{
+    QFile file(strFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 32));
+    return file.readAll().contains("%%EOF");
+}
+
+// Why a file in a folder could not be written completely, as well as the file system tells.
+QString WhyNotWritten(const QString& strFile)
+{
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(QFileInfo(strFile).absolutePath()).constData(), &fs) == 0 && fs.f_bavail == 0)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    return QStringLiteral("the file could not be written completely");
 }
 
 } // namespace
@@ -150,10 +174,11 @@ bool CDovetarnView::DoFilePrint(CPrintInfo* pInfo)
     if (!OnPreparePrinting(pInfo))
         return false;
     QPrinter& printer = pInfo->m_printer;
-    auto fail = [pInfo](const QString& strWhy) {
-        // A PDF file made only for this print is removed again: what is left in it is no page.
-        if (pInfo->m_bPdfFallback)
-            QFile::remove(pInfo->m_strOutput);
+    const bool bPdf = printer.outputFormat() == QPrinter::PdfFormat;
+    auto fail = [pInfo, bPdf, &printer](const QString& strWhy) {
+        // What is left in a PDF file of a failed print is no page: it is removed again.
+        if (bPdf)
+            QFile::remove(printer.outputFileName());
         pInfo->m_strError = strWhy;
         return false;
     };
@@ -190,6 +215,9 @@ bool CDovetarnView::DoFilePrint(CPrintInfo* pInfo)
 
     if (!painter.end())
         return fail(QStringLiteral("Cannot print to \"%1\".").arg(strTarget));
+    if (bPdf && !IsCompletePdf(printer.outputFileName()))
+        return fail(
+            QStringLiteral("Cannot print to \"%1\": %2.").arg(strTarget, WhyNotWritten(printer.outputFileName())));
     return true;
 }
 

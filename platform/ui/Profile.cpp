@@ -4,25 +4,108 @@
 #include "MessageBox.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 #include <QVariant>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 QString s_strMaker;
 QString s_strApp;
+QString s_strWriteError;
 
-// Each call opens the profile, acts and lets it go again, so nothing is held between calls.
+// The profile's file, worked out without opening it: QSettings reads its file as soon as it is
+// made, and a FIFO there would block for ever.
+QString ProfilePath()
+{
+#ifdef _WIN32
+    return QString();
+#else
+    // Only QSettings knows the folder it was pointed at (QSettings::setPath); a file that is never
+    // there shows it.
+    const QSettings where(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(".12Pommlet-where"));
+    return QFileInfo(where.fileName()).absolutePath() + QLatin1Char('/') + s_strMaker + QLatin1Char('/') + s_strApp +
+           QStringLiteral(".conf");
+#endif
+}
+
+// Why a file at the profile's path is none of ours: empty when it is a regular file of a sane size
+// (or absent).
+QString UnusableReason(const QString& strFile)
+{
+    const QFileInfo info(strFile);
+    if (strFile.isEmpty() || !info.exists())
+        return QString();
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() > MAX_PROFILE_SIZE)
+        return QStringLiteral("it is larger than 1 MiB");
+    return QString();
+}
+
+QString SystemError(int nError)
+{
+    return QString::fromLocal8Bit(std::strerror(nError));
+}
+
+// Why a write that QSettings reported as failed did not happen, as far as the file system tells.
+QString DiagnoseWriteFailure(const QString& strFile)
+{
+    if (QString strWhy = UnusableReason(strFile); !strWhy.isEmpty())
+        return strWhy;
+#ifndef _WIN32
+    // The nearest folder on the path that exists is where the write had to begin.
+    QString strFolder = QFileInfo(strFile).absolutePath();
+    while (!QFileInfo::exists(strFolder) && QFileInfo(strFolder).absolutePath() != strFolder)
+        strFolder = QFileInfo(strFolder).absolutePath();
+    if (!QFileInfo(strFolder).isDir())
+        return QStringLiteral("%1 is not a folder").arg(strFolder);
+    if (::access(QFile::encodeName(strFolder).constData(), W_OK | X_OK) != 0)
+        return SystemError(errno);
+    if (QFileInfo::exists(strFile) && ::access(QFile::encodeName(strFile).constData(), W_OK) != 0)
+        return SystemError(errno);
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(strFolder).constData(), &fs) == 0 && fs.f_bavail == 0)
+        return SystemError(ENOSPC);
+#endif
+    return QStringLiteral("it could not be written");
+}
+
+// Each call opens the profile, acts and lets it go again, so nothing is held between calls. A
+// file that is not a regular file or is far too large is never opened: no profile at all.
 class CProfileAccess {
 public:
-    CProfileAccess() : m_settings(QSettings::NativeFormat, QSettings::UserScope, s_strMaker, s_strApp) {}
-    QSettings& Settings() { return m_settings; }
+    CProfileAccess() : m_strFile(ProfilePath()), m_strUnusable(UnusableReason(m_strFile))
+    {
+        if (m_strUnusable.isEmpty())
+            m_settings.emplace(QSettings::NativeFormat, QSettings::UserScope, s_strMaker, s_strApp);
+    }
+    bool IsUsable() const { return m_settings.has_value(); }
+    QSettings& Settings() { return *m_settings; }
+    const QString& File() const { return m_strFile; }
+    const QString& UnusableWhy() const { return m_strUnusable; }
 
 private:
-    QSettings m_settings;
+    QString m_strFile;
+    QString m_strUnusable;
+    std::optional<QSettings> m_settings;
 };
 
 QString Key(const QString& strSection, const QString& strEntry)
@@ -91,14 +174,23 @@ CFileStamp StampOf(const QString& strFile)
 // write would replace it with only this one value and lose the rest.
 bool WriteValue(const QString& strKey, const QVariant* pValue)
 {
-    if (!IsProfileSet())
+    if (!IsProfileSet()) {
+        s_strWriteError = QStringLiteral("no profile is set");
         return false;
+    }
     CProfileAccess profile;
+    if (!profile.IsUsable()) {
+        s_strWriteError = profile.UnusableWhy();
+        return false;
+    }
+    s_strWriteError.clear();
     QSettings& settings = profile.Settings();
     // Sections are parsed lazily; parse them all now so a damaged file shows before the write.
     (void)settings.allKeys();
-    if (settings.status() == QSettings::AccessError)
+    if (settings.status() == QSettings::AccessError) {
+        s_strWriteError = DiagnoseWriteFailure(profile.File());
         return false;
+    }
     const bool bDamaged = settings.status() == QSettings::FormatError;
     const CFileStamp before = bDamaged ? StampOf(settings.fileName()) : CFileStamp();
     if (pValue != nullptr)
@@ -110,7 +202,10 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         return true;
     // A damaged file is rewritten from what could be read of it, but QSettings keeps reporting the
     // damage and would hide a failed write behind it: the write happened if the file was replaced.
-    return bDamaged && settings.status() == QSettings::FormatError && !(StampOf(settings.fileName()) == before);
+    if (bDamaged && settings.status() == QSettings::FormatError && !(StampOf(settings.fileName()) == before))
+        return true;
+    s_strWriteError = DiagnoseWriteFailure(profile.File());
+    return false;
 }
 
 } // namespace
@@ -125,8 +220,44 @@ QString GetProfileFileName()
 {
     if (!IsProfileSet())
         return QString();
-    CProfileAccess profile;
-    return profile.Settings().fileName();
+    return ProfilePath();
+}
+
+QString GetProfileWriteError()
+{
+    return s_strWriteError;
+}
+
+CProfileLock::CProfileLock()
+{
+#ifndef _WIN32
+    if (!IsProfileSet())
+        return;
+    // A lock on the profile's folder: the system drops it when its holder dies, so it never goes
+    // stale, and it leaves no file behind. QSettings' own lock file is taken inside each write.
+    const QString strFolder = QFileInfo(ProfilePath()).absolutePath();
+    QDir().mkpath(strFolder);
+    const int fd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const QDeadlineTimer deadline(3000);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            ::close(fd);
+            return;
+        }
+        QThread::msleep(2);
+    }
+    m_fd = fd;
+#endif
+}
+
+CProfileLock::~CProfileLock()
+{
+#ifndef _WIN32
+    if (m_fd >= 0)
+        ::close(m_fd); // closing drops the lock
+#endif
 }
 
 uint32_t GetProfileInt(const QString& strSection, const QString& strEntry, int nDefault)
@@ -135,6 +266,8 @@ uint32_t GetProfileInt(const QString& strSection, const QString& strEntry, int n
     if (!IsProfileSet())
         return nFallback;
     CProfileAccess profile;
+    if (!profile.IsUsable())
+        return nFallback;
     QSettings& settings = profile.Settings();
     if (settings.status() == QSettings::AccessError)
         return nFallback;
@@ -161,6 +294,8 @@ QString GetProfileString(const QString& strSection, const QString& strEntry, con
     if (!IsProfileSet())
         return strDefault;
     CProfileAccess profile;
+    if (!profile.IsUsable())
+        return strDefault;
     QSettings& settings = profile.Settings();
     if (settings.status() == QSettings::AccessError)
         return strDefault;

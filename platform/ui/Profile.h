@@ -12,6 +12,28 @@ void SetRegistryKey(const QString& strMaker, const QString& strApp = QString());
 // Path of the profile file ("" on Windows, where it is the registry); for README and tests.
 QString GetProfileFileName();
 
+// Why the last write to the profile failed, in a few plain words ("Permission denied", "it is not a
+// regular file", ...); empty after a write that succeeded.
+QString GetProfileWriteError();
+
+// A profile file larger than this is no profile of ours: it is neither read nor overwritten.
+constexpr qint64 MAX_PROFILE_SIZE = 1024 * 1024;
+
+// Keeps the other copies of the program from writing the profile between a read and the write
+// that follows it (a win adds one to the stored tally, not to this copy's). Not re-entrant: never
+// hold two at once. Gives up waiting after a few seconds, so a copy that hangs blocks nobody.
+class CProfileLock {
+public:
+    CProfileLock();
+    ~CProfileLock();
+    CProfileLock(const CProfileLock&) = delete;
+    CProfileLock& operator=(const CProfileLock&) = delete;
+    bool IsLocked() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 // The stored 32-bit value, or nDefault when it is absent or cannot be read: not a number, or a
 // number that does not fit 32 bits (below -2^31 or above 2^32-1). Negative 32-bit numbers are
 // taken as their bit pattern, so a stored -1 reads back as 4294967295.

@@ -1,11 +1,19 @@
 // The command line: how arguments are read, and the real program answering them.
 #include "AppFixture.h"
 #include "PdfPage.h"
+#include "DropRoot.h"
+#include "SmallTmpfs.h"
 
 #include "CommandLineInfo.h"
 
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QtTest/QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,7 +132,10 @@ protected:
         QString strErr;
     };
 
-    CRun Run(const QStringList& args, bool bDisplay = true) const
+    // bDisplay false: the xcb platform with no display, or strPlatform when given. strProgram runs
+    // in place of the game (a shell or setpriv that starts it).
+    CRun Run(const QStringList& args, bool bDisplay = true, const QString& strPlatform = QString(),
+             const QString& strProgram = QStringLiteral(POMMLET_BINARY)) const
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -136,13 +147,13 @@ protected:
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         } else {
             // No display at all: the program must answer before Qt would look for one.
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), strPlatform.isEmpty() ? QStringLiteral("xcb") : strPlatform);
             env.remove(QStringLiteral("DISPLAY"));
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         }
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_dir.path());
-        program.start(QStringLiteral(POMMLET_BINARY), args);
+        program.start(strProgram, args);
         CRun run;
         if (!program.waitForFinished(60000)) {
             program.kill();
@@ -183,6 +194,8 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
         {{"--bogus"}, 2, "", "12Pommlet: unknown option '--bogus'\nTry '12Pommlet --help' for more information.\n"},
         {{"--print"}, 2, "", "12Pommlet: '--print' needs a file name\n"},
         {{"one", "two"}, 2, "", "12Pommlet: only one file can be given"},
+        {{"--screenshot="}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
+        {{"--screenshot", ""}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -238,6 +251,137 @@ TEST_F(ProgramTest, PrintRequestWithoutAPrinterWritesThePageToANewPdfNextToTheFi
     QFile file(strFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("kept"));
+}
+
+// A full disk: the page cannot be written, so the print fails, says why and leaves no empty PDF.
+TEST_F(ProgramTest, PrintRequestOntoAFullDiskFailsAndLeavesNoPdf)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed here: the page would go to paper";
+    const CSmallTmpfs disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+    const QString strFile = disk.Path(QStringLiteral("game"));
+    {
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(disk.Fill());
+    const CRun run = Run({QStringLiteral("--print"), strFile});
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_TRUE(run.strOut.isEmpty()) << run.strOut.toStdString();
+    EXPECT_EQ(run.strErr, QStringLiteral("12Pommlet: Cannot print to \"%1\": No space left on device.\n")
+                              .arg(disk.Path(QStringLiteral("game.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(disk.Path(QStringLiteral("game.pdf"))));
+}
+
+// Without a display, or with a platform that cannot start, one line says so and the status is 1.
+TEST_F(ProgramTest, NoDisplayIsOneLineAndExitStatusOne)
+{
+    struct Case {
+        const char* pszPlatform;
+        const char* pszErr;
+    };
+    const Case cases[] = {
+        {"xcb", "12Pommlet: cannot open the display \"\" with the \"xcb\" platform\n"},
+        {"nosuchplatform", "12Pommlet: cannot open the display \"\" with the \"nosuchplatform\" platform\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszPlatform);
+        const CRun run = Run({}, false, QLatin1String(c.pszPlatform));
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr, QLatin1String(c.pszErr));
+    }
+}
+
+// A file name whose bytes are not valid in the system's encoding cannot be reached through it: said so,
+// not that the file does not exist.
+TEST_F(ProgramTest, FileNameNotValidInTheEncodingIsRefusedWithTheRightReason)
+{
+    const QByteArray raw = QFile::encodeName(Path(QStringLiteral("bad"))) + "\xff" + "name";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString strShown = Path(QStringLiteral("bad")) + QChar(0xFFFD) + QStringLiteral("name");
+    for (const char* pszOption : {"--print", ""}) {
+        SCOPED_TRACE(pszOption);
+        const QString strScript = QStringLiteral("exec \"$0\" %1 \"$(printf '%2\\377name')\"")
+                                      .arg(QLatin1String(pszOption), Path(QStringLiteral("bad")));
+        const CRun run = Run({QStringLiteral("-c"), strScript, QStringLiteral(POMMLET_BINARY)}, true, QString(),
+                             QStringLiteral("/bin/sh"));
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_EQ(run.strErr,
+                  QStringLiteral("12Pommlet: Cannot open \"%1\". Its name is not valid in the system's encoding.\n")
+                      .arg(strShown));
+    }
+}
+
+// A file in a folder the user may not enter: access is denied, the file is not said to be missing.
+TEST_F(ProgramTest, FileInAFolderTheUserCannotEnterIsAccessDenied)
+{
+    QStringList cmd = DropRootCommand(QStringLiteral(POMMLET_BINARY));
+    if (cmd.isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    QTemporaryDir outer;
+    ASSERT_TRUE(outer.isValid());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(outer.path()).constData(), 0755));
+    const QString strLocked = outer.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(strLocked));
+    const QString strFile = strLocked + QStringLiteral("/game");
+    {
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(strLocked).constData(), ::geteuid() == 0 ? 0700 : 0));
+    const QString strProgram = cmd.takeFirst();
+    const CRun run = Run(cmd + QStringList{QStringLiteral("--print"), strFile}, true, QString(), strProgram);
+    ::chmod(QFile::encodeName(strLocked).constData(), 0755);
+    EXPECT_EQ(run.nExit, 1);
+    // Qt may first complain that the runtime folder belongs to root: only the last line is ours.
+    EXPECT_TRUE(
+        run.strErr.endsWith(QStringLiteral("\n12Pommlet: Cannot open \"%1\". Access is denied.\n").arg(strFile)) ||
+        run.strErr == QStringLiteral("12Pommlet: Cannot open \"%1\". Access is denied.\n").arg(strFile))
+        << run.strErr.toStdString();
+}
+
+// Logout or kill: the program leaves as by File > Exit, status 0, its recent-file list written.
+TEST_F(ProgramTest, TerminationSignalEndsTheProgramTheOrderlyWay)
+{
+    const QString strFile = Path(QStringLiteral("game"));
+    {
+        QFile file(strFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const int nSignal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(nSignal);
+        QFile::remove(ProfileFile());
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(POMMLET_BINARY), {strFile});
+        ASSERT_TRUE(program.waitForStarted());
+        // Ready once the program has taken the signal over (the SigCgt mask in /proc).
+        const QString strStatus = QStringLiteral("/proc/%1/status").arg(program.processId());
+        const quint64 nBit = quint64(1) << (nSignal - 1);
+        const auto caught = [&] {
+            QFile status(strStatus);
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) & nBit) != 0;
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(caught, 30000));
+        ::kill(static_cast<pid_t>(program.processId()), nSignal);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+        EXPECT_TRUE(ProfileText().contains(QStringLiteral("File1=") + strFile)) << ProfileText().toStdString();
+    }
 }
 
 TEST_F(ProgramTest, PrintRequestForAFileThatCannotBeOpenedFailsOnStandardError)

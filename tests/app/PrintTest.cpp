@@ -1,6 +1,7 @@
 // Printing: Ctrl+P through the print dialog into a PDF file, the direct print without a printer, and failures.
 #include "AppFixture.h"
 #include "PdfPage.h"
+#include "SmallTmpfs.h"
 
 #include "PrintInfo.h"
 
@@ -143,6 +144,24 @@ TEST_F(PrintTest, CancelledPrintDialogPrintsNothing)
     EXPECT_TRUE(driver.Seen());
     EXPECT_TRUE(Entries().isEmpty());
     EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Print to File onto a full disk: a message box says which file and why, and no PDF is left.
+TEST_F(PrintTest, PrintToFileOntoAFullDiskIsReportedAndLeavesNoPdf)
+{
+    const CSmallTmpfs disk;
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (needs root)";
+    ASSERT_TRUE(disk.Fill());
+    StartShown();
+    const QString strPdf = disk.Path(QStringLiteral("page.pdf"));
+    CMessageBoxCloser& boxes = Boxes();
+    CPrintDialogDriver driver(strPdf, true);
+    QTest::keyClick(&Frame(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(driver.Seen());
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<QString>{QStringLiteral("Cannot print to \"%1\": No space left on device.").arg(strPdf)});
+    EXPECT_FALSE(QFileInfo::exists(strPdf));
 }
 
 class DirectPrintTest : public PrintTest {

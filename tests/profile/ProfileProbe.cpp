@@ -8,6 +8,9 @@
 
 // profile_probe get <section> <entry> <default>   prints the value read
 // profile_probe put <section> <entry> <value>     prints "ok" or "failed"
+// profile_probe tell <section> <entry> <value>    prints "ok" or why the write failed
+// profile_probe add <section> <entry> <times>     adds one to the stored value that many times, each
+//                                                 under the profile lock; prints "ok" or "failed"
 // profile_probe file                              prints the profile's file name
 int main(int argc, char** argv)
 {
@@ -28,6 +31,21 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "put") == 0) {
         std::printf("%s\n", WriteProfileInt(strSection, strEntry, nArg) ? "ok" : "failed");
+        return 0;
+    }
+    if (std::strcmp(argv[1], "tell") == 0) {
+        const bool bOk = WriteProfileInt(strSection, strEntry, nArg);
+        std::printf("%s\n", bOk ? "ok" : qPrintable(GetProfileWriteError()));
+        return 0;
+    }
+    if (std::strcmp(argv[1], "add") == 0) {
+        bool bOk = true;
+        for (int i = 0; i < nArg && bOk; ++i) {
+            const CProfileLock lock;
+            const auto n = static_cast<int>(GetProfileInt(strSection, strEntry, 0));
+            bOk = WriteProfileInt(strSection, strEntry, n + 1);
+        }
+        std::printf("%s\n", bOk ? "ok" : "failed");
         return 0;
     }
     return 2;

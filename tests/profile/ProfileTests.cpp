@@ -12,9 +12,11 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <climits>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -330,6 +332,109 @@ TEST_F(ProfileProbeTest, WritableProfileWorksForTheNonRootUser)
     ChangeOwner(m_strHome, NOBODY);
     EXPECT_EQ(QStringLiteral("ok"), Put("CompWin", 5001));
     EXPECT_EQ(QStringLiteral("5001"), Get("CompWin", 0));
+}
+
+// Two copies adding wins to one tally at the same moment: each read and the write after it are
+// locked against the other copy, so no addition is lost.
+TEST_F(ProfileProbeTest, TwoCopiesAddingAtOnceLoseNothing)
+{
+    constexpr int TIMES = 150;
+    ASSERT_EQ(QStringLiteral("ok"), RunProbe({QStringLiteral("put"), QStringLiteral("Settings"),
+                                              QStringLiteral("HumaWin"), QStringLiteral("0")},
+                                             false));
+    QProcess copies[2];
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_strHome);
+    for (QProcess& copy : copies) {
+        copy.setProcessEnvironment(env);
+        copy.start(QStringLiteral(POMMLET_PROFILE_PROBE), {QStringLiteral("add"), QStringLiteral("Settings"),
+                                                           QStringLiteral("HumaWin"), QString::number(TIMES)});
+    }
+    for (QProcess& copy : copies) {
+        ASSERT_TRUE(copy.waitForFinished(120000));
+        EXPECT_EQ(QByteArray("ok\n"), copy.readAllStandardOutput());
+    }
+    EXPECT_EQ(QString::number(2 * TIMES), RunProbe({QStringLiteral("get"), QStringLiteral("Settings"),
+                                                    QStringLiteral("HumaWin"), QStringLiteral("0")},
+                                                   false));
+}
+
+// What is at the profile's path is no profile: a FIFO (opening it would block for ever), a device, a
+// file far larger than any profile. Reads give the defaults at once and nothing is written over it.
+TEST_F(ProfileProbeTest, FifoDeviceOrHugeFileAtTheProfilePathIsNeverReadNorReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(m_strFolder));
+    struct Case {
+        const char* pszName;
+        std::function<void()> make;
+        QString strWhy;
+    };
+    const Case cases[] = {
+        {"fifo", [this] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(m_strFile).constData(), 0666)); },
+         QStringLiteral("it is not a regular file")},
+        {"device", [this] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m_strFile)); },
+         QStringLiteral("it is not a regular file")},
+        {"huge",
+         [this] {
+             QFile file(m_strFile);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("[Settings]\nCompWin=9\n");
+             ASSERT_TRUE(file.resize(2 * MAX_PROFILE_SIZE)); // sparse: no disk taken
+         },
+         QStringLiteral("it is larger than 1 MiB")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QFile::remove(m_strFile);
+        c.make();
+        const QFileInfo before(m_strFile);
+        EXPECT_EQ(QStringLiteral("4"), Get("CompWin", 4));
+        EXPECT_EQ(c.strWhy, RunProbe({QStringLiteral("tell"), QStringLiteral("Settings"), QStringLiteral("CompWin"),
+                                      QStringLiteral("5")},
+                                     false));
+        const QFileInfo after(m_strFile);
+        EXPECT_EQ(before.isFile(), after.isFile());
+        EXPECT_EQ(before.size(), after.size());
+    }
+}
+
+// Why a write failed is told in the user's terms; run as a user whom the file modes bind.
+TEST_F(ProfileProbeTest, AFailedWriteSaysWhy)
+{
+    if (DropRootCommand().isEmpty())
+        GTEST_SKIP() << "neither setpriv nor runuser can drop root here";
+    WriteFile("[Settings]\nCompWin=7\n");
+    ChangeOwner(m_strFolder, NOBODY);
+    ChangeOwner(m_strFile, NOBODY);
+    ChangeMode(m_strFile, 0444);
+    const QStringList tell{QStringLiteral("tell"), QStringLiteral("Settings"), QStringLiteral("CompWin"),
+                           QStringLiteral("8")};
+    EXPECT_EQ(QStringLiteral("Permission denied"), RunProbe(tell));
+    ChangeMode(m_strFile, 0644);
+    EXPECT_EQ(QStringLiteral("ok"), RunProbe(tell));
+}
+
+// A lock file left by a copy that was killed in the middle of a write never blocks a later one.
+TEST_F(ProfileProbeTest, StaleLockFileOfADeadCopyNeverBlocks)
+{
+    WriteFile("[Settings]\nCompWin=7\n");
+    // A process id that is surely gone: a child that has been waited for.
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 nDeadPid = gone.processId() > 0 ? gone.processId() : 999999;
+    QFile lock(m_strFile + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(nDeadPid) + "\n12Pommlet\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_EQ(QStringLiteral("7"), RunProbe({QStringLiteral("get"), QStringLiteral("Settings"),
+                                             QStringLiteral("CompWin"), QStringLiteral("0")},
+                                            false));
+    EXPECT_EQ(QStringLiteral("ok"), RunProbe({QStringLiteral("put"), QStringLiteral("Settings"),
+                                              QStringLiteral("CompWin"), QStringLiteral("8")},
+                                             false));
+    EXPECT_EQ(QStringLiteral("8"), Get("CompWin", 0));
+    EXPECT_FALSE(QFileInfo::exists(m_strFile + QStringLiteral(".lock")));
 }
 
 } // namespace

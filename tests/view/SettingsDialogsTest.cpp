@@ -121,7 +121,9 @@ TEST_F(ViewTest, StoredValuesAreLoadedAsTheyAre)
 
 TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
 {
-    Turns().SetTallies(4, 9);
+    // The dialog shows the tallies as stored.
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), 4));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 9));
     QSignalSpy writes(&View(), &CDovetarnView::settingWritten);
     {
         CDialogDriver<CResultsDlg> driver([](CResultsDlg& dlg) {
@@ -158,6 +160,8 @@ TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
 
 TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
 {
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), 2));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 3));
     Turns().SetTallies(2, 3);
     Turns().SetInterval(20);
     // Two pieces left; the human takes one, so the computer is left with the last.
@@ -207,4 +211,152 @@ TEST(WinOnDisk, SurvivesAKillWhileTheMessageIsUp)
 
     QSettings profile(home.filePath(QStringLiteral("config/Vessamor/12Pommlet.conf")), QSettings::IniFormat);
     EXPECT_EQ(profile.value(QStringLiteral("Settings/HumaWin")).toLongLong(), 1);
+}
+
+namespace {
+
+// One game of the view to a human win: two pieces left, the human takes one and the computer is
+// left with the last. Returns once the game's message has been shown (and closed by the closer).
+void PlayHumanWin(CDovetarnView& view, const CMessageBoxCloser& closer)
+{
+    view.StartNewGame();
+    CBoard& board = view.GetBoard();
+    for (int32_t s = 0; s < STACK_COUNT; ++s)
+        for (int32_t j = 0; j < SlotsInStack(s); ++j)
+            if (s != 0 || j > 1)
+                board.PieceAt(s, j).SetState(PIECE_REMOVED);
+    board.UpdateCounts();
+    const size_t nShown = closer.Texts().size();
+    view.GetTurnCycle().ClickPiece(&board.PieceAt(0, 0));
+    view.GetTurnCycle().RightClick();
+    for (int t = 0; t < 10 && closer.Texts().size() == nShown; ++t) {
+        QTimerEvent event(1);
+        QApplication::sendEvent(&view, &event);
+    }
+    ASSERT_GT(closer.Texts().size(), nShown);
+}
+
+void StoreTallies(int nComp, int nHuma)
+{
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), nComp));
+    ASSERT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), nHuma));
+}
+
+uint32_t Stored(const char* pszEntry)
+{
+    return GetProfileInt(SECTION, QLatin1String(pszEntry), -7);
+}
+
+} // namespace
+
+// Copy B starts, copy A wins twice, then B wins once: three wins played, three counted, and B's
+// message shows the tallies as stored.
+TEST_F(ViewTest, TwoCopiesOnOneProfileKeepEveryWin)
+{
+    StoreTallies(1, 0);
+    Turns().SetTallies(1, 0);
+    std::unique_ptr<CMainFrame> pOther = NewFrame();
+    CMessageBoxCloser closer;
+    PlayHumanWin(View(), closer);
+    PlayHumanWin(View(), closer);
+    PlayHumanWin(*pOther->GetView(), closer);
+    ASSERT_EQ(closer.Texts().size(), 3u);
+    EXPECT_EQ(closer.Texts().back(), QStringLiteral("Congratulations!!\n\nComputer: 1 VS Human: 3"));
+    EXPECT_EQ(Stored("HumaWin"), 3u);
+    EXPECT_EQ(pOther->GetView()->GetTurnCycle().GetHumaWin(), 3);
+}
+
+// The Results dialog shows the stored tallies; its OK keeps a win another copy stored while it was
+// open, unless "Clear Results" was pressed in it.
+TEST_F(ViewTest, ResultsDialogShowsStoredTalliesAndKeepsAnotherCopysWins)
+{
+    struct Case {
+        const char* pszName;
+        bool bClear;
+        uint32_t nComp;
+        uint32_t nHuma;
+    };
+    const Case cases[] = {{"ok", false, 5u, 7u}, {"cleared", true, 0u, 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        StoreTallies(5, 6);
+        Turns().SetTallies(0, 0);
+        std::unique_ptr<CMainFrame> pOther = NewFrame();
+        CMessageBoxCloser closer;
+        uint32_t nShownComp = 0;
+        uint32_t nShownHuma = 0;
+        CDialogDriver<CResultsDlg> driver([&](CResultsDlg& dlg) {
+            dlg.GetResults(nShownComp, nShownHuma);
+            if (c.bClear)
+                Click(dlg, IDC_CLEAR_RESULTS);
+            PlayHumanWin(*pOther->GetView(), closer);
+            Click(dlg, IDOK);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_RESULTS);
+        EXPECT_EQ(nShownComp, 5u);
+        EXPECT_EQ(nShownHuma, 6u);
+        ASSERT_EQ(closer.Texts(), std::vector<QString>{QStringLiteral("Congratulations!!\n\nComputer: 5 VS Human: 7")});
+        EXPECT_EQ(Stored("CompWin"), c.nComp);
+        EXPECT_EQ(Stored("HumaWin"), c.nHuma);
+        EXPECT_EQ(Turns().GetHumaWin(), static_cast<int32_t>(c.nHuma));
+    }
+}
+
+// A profile that cannot be written: the game goes on, and the first failure of the run is told once,
+// after the game's own message, naming the file and saying the results will not be kept.
+TEST_F(ViewTest, AWinThatCannotBeStoredIsToldOnceAfterTheGamesMessage)
+{
+    StoreTallies(0, 0);
+    Turns().SetTallies(0, 0);
+    const QString strFile = GetProfileFileName();
+    ASSERT_TRUE(QFile::remove(strFile));
+    ASSERT_TRUE(QDir().mkpath(strFile)); // a folder where the file should be: unwritable even for root
+    CDovetarnView::ResetStoreNotice();
+    CMessageBoxCloser closer;
+    PlayHumanWin(View(), closer);
+    PlayHumanWin(View(), closer);
+    {
+        CDialogDriver<COptionDlg> driver([](COptionDlg& dlg) {
+            Click(dlg, IDOK);
+            return true;
+        });
+        m_pFrame->OnCommand(ID_GAME_OPTION);
+    }
+    QDir(strFile).removeRecursively();
+    ASSERT_EQ(closer.Texts().size(), 3u);
+    EXPECT_EQ(closer.Texts()[0], QStringLiteral("Congratulations!!\n\nComputer: 0 VS Human: 1"));
+    EXPECT_EQ(closer.Texts()[1], QStringLiteral("The settings file %1 cannot be written (it is a folder).\n\n"
+                                                "Results and settings of this run will not be kept.")
+                                     .arg(strFile));
+    EXPECT_EQ(closer.Texts()[2], QStringLiteral("Congratulations!!\n\nComputer: 0 VS Human: 2"));
+}
+
+// For Option and Results the notice comes once the dialog has closed.
+TEST_F(ViewTest, ASettingThatCannotBeStoredIsToldAfterItsDialogCloses)
+{
+    const QString strFile = GetProfileFileName();
+    for (const int nCommand : {ID_GAME_OPTION, ID_GAME_RESULTS}) {
+        SCOPED_TRACE(nCommand);
+        QFile::remove(strFile);
+        ASSERT_TRUE(QDir().mkpath(strFile));
+        CDovetarnView::ResetStoreNotice();
+        CMessageBoxCloser closer;
+        bool bDialogOpen = true;
+        QObject::connect(&View(), &CDovetarnView::storeFailureTold, &View(), [&] {
+            bDialogOpen = View().GetOptionDlg().isVisible() || View().GetResultsDlg().isVisible();
+        });
+        auto okay = [](CDialog& dlg) {
+            Click(dlg, IDOK);
+            return true;
+        };
+        CDialogDriver<COptionDlg> option(okay);
+        CDialogDriver<CResultsDlg> results(okay);
+        m_pFrame->OnCommand(nCommand);
+        QDir(strFile).removeRecursively();
+        QObject::disconnect(&View(), &CDovetarnView::storeFailureTold, &View(), nullptr);
+        ASSERT_EQ(closer.Texts().size(), 1u);
+        EXPECT_TRUE(closer.Texts()[0].contains(QStringLiteral("will not be kept")));
+        EXPECT_FALSE(bDialogOpen);
+    }
 }
