@@ -1,11 +1,13 @@
 // A small Chrome DevTools Protocol client for the web tests and the benchmark: starts Debian's chromium
-// headless with a fresh profile, serves a folder on 127.0.0.1, and drives one page. Needs node 20 with
-// --experimental-websocket (node 22 and later have WebSocket without it); no npm packages.
+// headless with a fresh profile, serves a folder on 127.0.0.1, and drives its pages. Plain node, no npm
+// packages.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+
+import { MiniWebSocket } from './websocket.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -83,7 +85,7 @@ export class Browser {
   }
 
   connect(wsUrl) {
-    this.ws = new WebSocket(wsUrl);
+    this.ws = new MiniWebSocket(wsUrl);
     this.ws.onmessage = (event) => {
       const message = JSON.parse(event.data);
       if (message.id && this.pending.has(message.id)) {

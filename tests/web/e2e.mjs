@@ -1,8 +1,8 @@
 // The browser page end to end in headless chromium: a whole game won by clicks with perfect play, the
 // computer's pick shown for one tick, the end message with the tallies (stored before it shows), a reload
 // that keeps them, the dialogs' validation, a storage that refuses writes, the keyboard, and no console
-// error anywhere. Usage: node --experimental-websocket tests/web/e2e.mjs build/web
-import { Browser, Page, assert, assertEqual, runChecks, serve } from './cdp.mjs';
+// error anywhere. Usage: node tests/web/e2e.mjs build/web
+import { Browser, assert, assertEqual, runChecks, serve } from './cdp.mjs';
 
 const folder = process.argv[2];
 if (!folder) {
