@@ -53,7 +53,8 @@
   const buttons = {};
   // What the end-to-end test reads: refusal beeps, messages shown, and each call into the core with
   // the state it left.
-  const test = { beeps: 0, messages: [], calls: [] };
+  // firstDrawMs: when the first board reached the screen, for the benchmark.
+  const test = { beeps: 0, messages: [], calls: [], firstDrawMs: 0 };
 
   // ---- The board form's dialog units, as the desktop turns them into pixels.
   const dluX = (x) => Math.trunc((6 * x + 2) / 4);
@@ -147,6 +148,8 @@
     const ptr = mod._pommlet_paint();
     const pixels = new Uint8ClampedArray(mod.HEAPU8.buffer, ptr, BOARD_WIDTH * BOARD_HEIGHT * 4);
     context.putImageData(new ImageData(pixels, BOARD_WIDTH, BOARD_HEIGHT), 0, 0);
+    if (!test.firstDrawMs)
+      window.requestAnimationFrame(() => { test.firstDrawMs = test.firstDrawMs || performance.now(); });
     if (cursor && cursorShown && document.activeElement === piecesBox) {
       const r = pieceRect(stackOf(cursor.column), cursor.slot);
       context.lineWidth = 2;

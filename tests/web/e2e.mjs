@@ -237,8 +237,24 @@ const failed = await runChecks([
     assertEqual(notice[0], false, 'the notice shows');
     assert(/not be kept/.test(notice[1]), notice[1]);
     await clickButton(refused, 'Computer start', '#board');
-    await refused.waitFor(`pommlet.phase() === ${PHASE_HUMAN}`, 'the computer to move', 20000);
     allErrors.push(...refused.errors);
+    refused.errors.length = 0;
+    page = refused;
+  }],
+  ['the computer moves behind an open dialog; the menu greys what a started game forbids', async () => {
+    await menu(page, 'help', 'howto');
+    const text = await page.waitFor('document.querySelector("dialog[open]")?.textContent', 'How to play');
+    assert(text.includes('The one who takes the last "Pommlet" loses.') && text.includes('About 12Pommlet'), text);
+    await page.waitFor(`pommlet.phase() === ${PHASE_HUMAN}`, 'the computer to move', 20000);
+    assert(await page.eval('!!document.querySelector("dialog[open]")'), 'the dialog is still open');
+    await clickButton(page, 'OK', 'dialog[open]');
+    await page.clickSelector('#menu-file');
+    assertEqual(await page.eval('[...document.querySelectorAll("#popup-file button")].map((b) => [b.textContent, b.disabled])'),
+      [['Give up', false], ['Option...', true], ['Results...', false], ['Exit', true]], 'File menu');
+    assertEqual(await page.eval('document.getElementById("status").textContent'), 'Do you really want to give up?', 'prompt of the focused item');
+    await page.key('Escape', 'Escape', 27);
+    await page.waitFor('document.getElementById("popup-file").hidden', 'the menu to close');
+    allErrors.push(...page.errors);
   }],
   ['no console error', async () => {
     assertEqual(allErrors, [], 'console errors');
