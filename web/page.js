@@ -19,7 +19,6 @@
   const IDC_COMPUTER_START = 1000;
   const IDC_GIVE_UP = 1001;
   const IDC_REMOVE = 1002;
-  const IDC_SPEED_SLOW = 1004;
   const IDC_CLEAR_RESULTS = 1007;
   const IDC_COMPUTER_WINS = 1008;
   const IDC_HUMAN_WINS = 1009;
@@ -28,6 +27,7 @@
   const PHASE_COMPUTER_PICKED = 3;
   const KIND = { PUSH: 0, DEFPUSH: 1, GROUP: 2, RADIO: 3, EDIT: 4, STATIC: 5, ICON: 6 };
   const SS_CENTER = 0x0001;
+  const BS_CENTER = 0x0300;
   const WS_EX_RIGHT = 0x1000;
   const APP_TITLE = '12Pommlet';
   const IDLE_MESSAGE = 'Ready';
@@ -358,7 +358,6 @@
     client.style.height = `${dluY(tmpl.cy)}px`;
     const controls = {};
     let radios = 0;
-    let lastGroup = null;
     for (const item of tmpl.items) {
       let el;
       switch (item.kind) {
@@ -372,7 +371,8 @@
         el = document.createElement('fieldset');
         el.setAttribute('aria-hidden', 'true');
         el.appendChild(document.createElement('legend')).textContent = item.text;
-        lastGroup = item.text;
+        if ((item.style & BS_CENTER) === BS_CENTER)
+          el.firstChild.style.margin = '0 auto';
         break;
       case KIND.RADIO: {
         el = document.createElement('label');
@@ -412,7 +412,6 @@
         controls[item.id] = el;
       client.appendChild(el);
     }
-    void lastGroup;
     dialog.append(caption, client);
     document.body.appendChild(dialog);
     return { dialog, controls };
@@ -496,7 +495,6 @@
     radios.forEach((r) => {
       r.checked = Number(r.value) === level;
     });
-    void IDC_SPEED_SLOW;
     const result = await doModal(built, (id, end) => {
       if (id === IDOK || id === IDCANCEL)
         end(id);
