@@ -32,8 +32,6 @@
   const APP_TITLE = '12Pommlet';
   const IDLE_MESSAGE = 'Ready';
   const MAX_TALLY = 5000;
-  // Within a column the pieces are read top row, centre, bottom row: slots 0, 2, 4, 1, 3.
-  const READING_ORDER = [0, 2, 4, 1, 3];
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
@@ -219,68 +217,29 @@
     lastCounts = counts;
   }
 
-  // ---- Keyboard cursor: reading order within a column, neighbouring non-empty columns across.
-  function readingIndex(slot) {
-    return READING_ORDER.indexOf(slot);
-  }
+  // ---- Keyboard cursor (cursor.js), over the pieces present now.
+  const cursorMoves = window.PommletCursor.over((column, slot) => present(column, slot));
+  const presentInReadingOrder = (column) => cursorMoves.presentInReadingOrder(column);
 
-  function presentInReadingOrder(column) {
-    return READING_ORDER.filter((slot) => present(column, slot));
-  }
-
-  function firstIn(column) {
-    const slots = presentInReadingOrder(column);
-    return slots.length ? { column, slot: slots[0] } : null;
-  }
-
-  function across(from, step) {
-    for (let column = from.column + step; column >= 0 && column < STACK_COUNT; column += step) {
-      if (presentInReadingOrder(column).length)
-        return present(column, from.slot) ? { column, slot: from.slot } : firstIn(column);
-    }
-    return null;
-  }
-
-  function endmost(step) {
-    const columns = step > 0 ? [2, 1, 0] : [0, 1, 2];
-    for (const column of columns) {
-      const first = firstIn(column);
-      if (first)
-        return first;
-    }
-    return null;
-  }
-
-  function within(from, step) {
-    const slots = presentInReadingOrder(from.column);
-    const index = readingIndex(from.slot);
-    const next = step > 0 ? slots.find((s) => readingIndex(s) > index)
-                          : slots.filter((s) => readingIndex(s) < index).pop();
-    return next === undefined ? null : { column: from.column, slot: next };
-  }
-
-  // After a change: a removed piece hands the cursor on; a new game keeps its column and slot.
   function keepCursor() {
-    if (!cursor) {
-      cursor = endmost(-1);
-      return;
-    }
-    if (present(cursor.column, cursor.slot))
-      return;
-    cursor = within(cursor, +1) || within(cursor, -1) || across(cursor, +1) || across(cursor, -1) || cursor;
+    cursor = cursorMoves.keep(cursor);
   }
 
   function onBoardKey(event) {
     if (event.altKey || event.ctrlKey || event.metaKey)
       return;
-    let target = null;
     switch (event.key) {
-    case 'ArrowUp': target = within(cursor, -1); break;
-    case 'ArrowDown': target = within(cursor, +1); break;
-    case 'ArrowLeft': target = across(cursor, -1); break;
-    case 'ArrowRight': target = across(cursor, +1); break;
-    case 'Home': target = endmost(-1); break;
-    case 'End': target = endmost(+1); break;
+    case 'ArrowUp':
+    case 'ArrowDown':
+    case 'ArrowLeft':
+    case 'ArrowRight':
+    case 'Home':
+    case 'End':
+      event.preventDefault();
+      cursorShown = true;
+      cursor = cursorMoves.move(cursor, event.key);
+      refresh();
+      return;
     case ' ':
       event.preventDefault();
       cursorShown = true;
@@ -297,11 +256,6 @@
     default:
       return;
     }
-    event.preventDefault();
-    cursorShown = true;
-    if (target)
-      cursor = target;
-    refresh();
   }
 
   // ---- After every call: board, buttons, menu states and what a screen reader is told.
