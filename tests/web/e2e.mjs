@@ -197,6 +197,16 @@ const failed = await runChecks([
     const rotation = await page.eval('pommlet.rotation()');
     const rightStack = (rotation + 2) % 3;
     assertEqual(await page.eval('document.getElementById("pieces").getAttribute("aria-activedescendant")'), 'piece-2-0', 'End');
+    // The cursor is an outline just outside the piece's cell, on the green: drawn for a key, gone with a click.
+    const outline = `(() => { const r = pommlet.pieceRect(${rightStack}, 0);
+      return Array.from(document.getElementById('canvas').getContext('2d').getImageData(r.left - 2, r.top + 20, 1, 1).data); })()`;
+    assertEqual(await page.eval(outline), [0, 0, 0, 255], 'the cursor outline');
+    const green = await page.eval(`(() => { const r = pommlet.pieceRect(${rightStack}, 0);
+      const c = document.getElementById('canvas').getBoundingClientRect(); return [c.left + r.left - 20, c.top + 5]; })()`);
+    await page.click(green[0], green[1]);
+    await page.waitFor(`${outline}.join() === '50,130,50,255'`, 'the outline to go with a click');
+    await page.key('ArrowUp', 'ArrowUp', 38);
+    assertEqual(await page.eval(outline), [0, 0, 0, 255], 'the outline back with a key');
     await page.key('ArrowDown', 'ArrowDown', 40);
     assertEqual(await page.eval('document.getElementById("pieces").getAttribute("aria-activedescendant")'), 'piece-2-2', 'Down goes to slot 2');
     await page.key(' ', 'Space', 32);
