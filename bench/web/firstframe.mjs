@@ -24,7 +24,11 @@ async function load(url, expression) {
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
   await page.goto(url);
   const ms = await page.waitFor(expression, 'the first frame', 30000);
-  await new Promise((r) => setTimeout(r, 100));
+  // Every request the page made has finished (the icon may come last).
+  const count = (method) => page.events.filter((e) => e.method === method).length;
+  await page.waitFor('true', 'nothing');
+  for (let i = 0; i < 200 && count('Network.requestWillBeSent') > count('Network.loadingFinished') + count('Network.loadingFailed'); ++i)
+    await new Promise((r) => setTimeout(r, 10));
   let bytes = 0;
   const files = new Map();
   for (const event of page.events) {
@@ -60,8 +64,9 @@ game.server.close();
 blank.server.close();
 
 console.log('files the page downloads (bytes on the wire, headers included):');
-for (const [url, size] of first.files)
-  console.log(`  ${String(size).padStart(7)}  ${url}`);
+for (const file of first.files)
+  if (Array.isArray(file))
+    console.log(`  ${String(file[1]).padStart(7)}  ${file[0]}`);
 console.log(`total: ${first.bytes} bytes (${(first.bytes / 1024).toFixed(1)} KiB; goal: under 300 KB)`);
 const g = median(gameMs);
 const b = median(blankMs);
