@@ -71,6 +71,12 @@ export class Browser {
       child.on('exit', (code) => reject(new Error(`chromium ended (${code}):\n${text}`)));
     });
     child.stderr.resume();
+    // A script that ends on an error must not leave chromium or its profile behind.
+    process.on('exit', () => {
+      if (child.exitCode === null)
+        child.kill('SIGKILL');
+      rmSync(profile, { recursive: true, force: true });
+    });
     const browser = new Browser(child, profile);
     await browser.connect(wsUrl);
     return browser;
