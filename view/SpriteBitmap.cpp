@@ -1,15 +1,9 @@
 // Transparent drawing of the piece pictures through masks in memory contexts, and drawing of one piece.
+// Plain C++: the loading of the pictures lives apart (SpriteBitmapLoad.cpp here, web/ in the browser).
 #include "SpriteBitmap.h"
-
-#include "GdiQt.h"
 
 // DSna: destination AND NOT source, turns the key-coloured pixels of the copy black.
 constexpr uint32_t ROP_DSNA = 0x00220326;
-
-bool CSpriteBitmap::LoadBitmap(int nIDResource)
-{
-    return LoadBitmapResource(*this, nIDResource);
-}
 
 CSize CSpriteBitmap::GetSize() const
 {

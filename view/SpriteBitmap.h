@@ -10,7 +10,8 @@ constexpr COLORREF PIECE_KEY_COLOUR = RGB(255, 0, 255);
 
 class CSpriteBitmap : public CBitmap, public CPiecePicture {
 public:
-    // nIDResource is IDB_PIECE or IDB_PIECE_SELECTED; the picture arrives as a 32-bit bitmap.
+    // nIDResource is IDB_PIECE or IDB_PIECE_SELECTED; the picture arrives as a 32-bit bitmap. Each front
+    // end brings its own loading (the desktop from its compiled-in resources, the web page from the files).
     bool LoadBitmap(int nIDResource);
     // Asked of the bitmap at every call, never cached; (0, 0) for a picture that did not load.
     CSize GetSize() const override;
