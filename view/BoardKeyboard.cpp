@@ -259,6 +259,11 @@ void CDovetarnView::NoteBoardChange()
                         .arg(ColumnOfStack(nRotation, s) + 1);
         if (strMove.isEmpty())
             return;
+        // The pieces left in that column are counted anew in their names.
+        for (int32_t s = 0; s < STACK_COUNT; ++s)
+            for (int32_t j = 0; j < SlotsInStack(s) && nTaken[s] > 0; ++j)
+                if (m_board.PieceAt(s, j).GetState() == PIECE_PRESENT)
+                    m_pAccess->Notify(s, j, QAccessible::NameChanged);
         const CBoardSpot spot = CBoardCursor::Follow(m_board, nRotation, m_cursor);
         if (!(spot == m_cursor)) {
             update(GetCursorOutline());
