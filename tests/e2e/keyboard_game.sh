@@ -65,26 +65,42 @@ wait_until looks_untouched || { echo "the cursor is still drawn after a click"; 
 
 # --- A whole game from the keyboard. ---
 spacing=$(((WIDTH - 157) / 2))
-# Patches that only one piece of a column covers: the outer halves of the corners, the centre's waist.
-patches=("29x71+20+40" "29x71+20+140" "29x71+109+40" "29x71+109+140" "59x28+50+112")
-# Non-green pixels of a patch of column k; a piece shows some nine hundred, the cursor's rings at most 150.
-ink() {
-  local img="$1" k="$2" size="${3%%+*}" off="${3#*+}"
-  local px="${off%%+*}" py="${off#*+}"
-  convert "$img" -crop "$size+$((X + px + k * spacing))+$((top + py))" +repage \
-    -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%[fx:round((1-mean)*w*h)]' info:
-}
+# Counts the pieces of each column in a screenshot (PPM on stdin): a piece covers some nine hundred
+# pixels of its own patch (the outer half of a corner, the centre's waist), the cursor's rings at most 150.
+count_columns='
+import sys
+data = sys.stdin.buffer.read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+if fields[3] != b"255":
+    sys.exit("screenshot is not 8 bits per channel")
+width = int(fields[1])
+x0, top, spacing = (int(a) for a in sys.argv[1:4])
+green = bytes((0x32, 0x82, 0x32))
+patches = [(20, 40, 29, 71), (20, 140, 29, 71), (109, 40, 29, 71), (109, 140, 29, 71), (50, 112, 59, 28)]
+counts = []
+for k in range(3):
+    n = 0
+    for px, py, w, h in patches:
+        ink = 0
+        for y in range(top + py, top + py + h):
+            row = pos + 3 * (y * width + x0 + px + k * spacing)
+            ink += sum(data[i:i + 3] != green for i in range(row, row + 3 * w, 3))
+        n += ink > 300
+    counts.append(str(n))
+print(" ".join(counts))
+'
 counts=""
 read_counts() {
-  local img="$1" k p n out=""
-  for k in 0 1 2; do
-    n=0
-    for p in "${patches[@]}"; do
-      if [ "$(ink "$img" "$k" "$p")" -gt 300 ]; then n=$((n + 1)); fi
-    done
-    out="$out $n"
-  done
-  counts="${out# }"
+  counts="$(import -window root -depth 8 ppm:- | /usr/bin/python3 -c "$count_columns" "$X" "$top" "$spacing")"
 }
 total() { local a b c; read -r a b c <<<"$1"; echo $((a + b + c)); }
 boxes() { xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | wc -l; }
@@ -108,8 +124,7 @@ sys.exit(1)
 PY
 }
 
-shot "$work/now.png"
-read_counts "$work/now.png"
+read_counts
 [ "$counts" = "3 4 5" ] || [ "$counts" = "4 5 3" ] || [ "$counts" = "5 3 4" ] || { echo "the board reads as $counts"; exit 1; }
 for move in $(seq 12); do
   read -r -a cs <<<"$counts"
@@ -124,11 +139,11 @@ for move in $(seq 12); do
   xdotool key --delay 30 "${keys[@]}"
   cs[col]=$((cs[col] - n))
   mine="${cs[0]} ${cs[1]} ${cs[2]}"
-  took() { shot "$work/now.png"; read_counts "$work/now.png"; [ "$counts" = "$mine" ]; }
-  wait_until took 100 || { echo "move $move: taking $n from column $((col + 1)) left $counts, not $mine"; exit 1; }
+  took() { read_counts; [ "$counts" = "$mine" ]; }
+  wait_until took 200 || { echo "move $move: taking $n from column $((col + 1)) left $counts, not $mine"; exit 1; }
   if [ "$(total "$mine")" -eq 1 ]; then break; fi
-  answered() { shot "$work/now.png"; read_counts "$work/now.png"; [ "$(total "$counts")" -lt "$(total "$mine")" ]; }
-  wait_until answered 150 || { echo "move $move: the computer never answered $mine"; exit 1; }
+  answered() { read_counts; [ "$(total "$counts")" -lt "$(total "$mine")" ]; }
+  wait_until answered 300 || { echo "move $move: the computer never answered $mine"; exit 1; }
 done
 
 # One piece is left for the computer: it announces the human's win and stores it.
