@@ -1,6 +1,7 @@
 // The board view: lays out and paints the board, routes clicks, buttons and ticks to the turn cycle.
 #include "DovetarnView.h"
 
+#include "BoardAccessible.h"
 #include "DialogTemplates.h"
 #include "GdiQt.h"
 #include "MessageBox.h"
@@ -39,6 +40,7 @@ constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80,
 
 CDovetarnView::CDovetarnView(QWidget* pParent) : QWidget(pParent), m_board(*this), m_turns(m_board, m_player, *this)
 {
+    SetUpKeyboard();
     // The form's controls exist from creation; the data exchange binds them at the initial update.
     m_form.Create(this, *FindDialogTemplate(IDD_BOARD_FORM));
     // Never smaller than the form, so painting and clicks always share unscrolled coordinates.
@@ -174,6 +176,7 @@ void CDovetarnView::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     painter.drawImage(0, 0, ToQImage(m_bmpBack));
+    PaintCursor(painter);
 }
 
 CPiece* CDovetarnView::PieceFromPoint(const QPoint& point)
@@ -190,6 +193,8 @@ CPiece* CDovetarnView::PieceFromPoint(const QPoint& point)
 
 void CDovetarnView::mousePressEvent(QMouseEvent* pEvent)
 {
+    // The keyboard cursor is for keyboard play only: any click puts it away.
+    ShowCursor(false);
     if (pEvent->button() == Qt::LeftButton)
         OnLButtonDown(pEvent->position().toPoint());
     else if (pEvent->button() == Qt::RightButton)
@@ -315,6 +320,8 @@ void CDovetarnView::StopTicks()
 
 void CDovetarnView::ShowMessage(const std::string& strText)
 {
+    // The move that ended the game is told before the box is read out.
+    NoteBoardChange();
     ShowMessageBox(this, QString::fromStdString(strText), QString::fromUtf8(STR_APP_TITLE));
     // A win that could not be stored is told after the game's own message.
     ShowStoreNotice();
@@ -329,11 +336,13 @@ void CDovetarnView::WarningBeep()
 void CDovetarnView::RepaintRect(const CRect& rect)
 {
     update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    QueueBoardChange();
 }
 
 void CDovetarnView::RepaintBoard()
 {
     update();
+    NoteBoardChange();
 }
 
 // A win adds one to the tally as stored right now, so that wins counted by another copy of the

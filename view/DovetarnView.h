@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Board.h"
+#include "BoardCursor.h"
 #include "ComputerPlayer.h"
 #include "Gdi.h"
 #include "OptionDlg.h"
@@ -16,8 +17,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct CPrintInfo;
+class CBoardAccessibility;
+class QPainter;
 
 class CDovetarnView : public QWidget, public CTurnHost {
     Q_OBJECT
@@ -76,6 +81,20 @@ public:
     // Lets tests start a fresh run's worth of telling.
     static void ResetStoreNotice() { s_bStoreFailureTold = false; }
 
+    // The keyboard cursor (BoardKeyboard.cpp): where it stands and whether it is drawn.
+    const CBoardSpot& GetCursor() const { return m_cursor; }
+    bool IsCursorShown() const { return m_bCursorShown; }
+    bool IsCursorOn(int32_t nStack, int32_t nSlot) const;
+    // The outline drawn around the cursor's piece, in view coordinates.
+    QRect GetCursorOutline() const;
+    // What a screen reader is told: the latest move and the pieces left in each column.
+    const QString& GetBoardDescription() const { return m_strDescription; }
+    // A piece's name for a screen reader: "Column 2, Pommlet 3 of 4".
+    QString GetPieceName(int32_t nStack, int32_t nSlot) const;
+    // The present pieces, column by column from the left, each in reading order.
+    std::vector<CBoardSpot> PresentPieces() const;
+    CBoardAccessibility& GetAccessibility() { return *m_pAccess; }
+
     // CTurnHost
     void EnableControl(int nId, bool bEnable) override;
     bool StartTicks(uint32_t nPeriodMs) override;
@@ -98,6 +117,9 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
     void DoDataExchange();
@@ -106,6 +128,16 @@ private:
     void WriteSetting(const QString& strEntry, int32_t nValue);
     void ReadStoredTallies();
     void ShowStoreNotice();
+
+    // Keyboard play and what a screen reader is told (BoardKeyboard.cpp).
+    void SetUpKeyboard();
+    void MoveCursor(CursorKey key);
+    void ShowCursor(bool bShow);
+    void PaintCursor(QPainter& painter) const;
+    // Compares the board with what was last seen: moves the cursor off removed pieces, tells the
+    // move in the description and sends the accessibility events. Runs after every board change.
+    void NoteBoardChange();
+    void QueueBoardChange();
 
     CTemplateWidgets m_form;
     QPushButton* m_btnGiveUp = nullptr;
@@ -130,4 +162,13 @@ private:
     bool m_bLaidOut = false;
     int m_nTimerId = 0;
     CBitmap m_bmpBack;
+
+    CBoardSpot m_cursor;
+    bool m_bCursorShown = false;
+    QString m_strDescription;
+    bool m_bChangeQueued = false;
+    int32_t m_nSeenRotation = -1;
+    std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_nSeenState{};
+    std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_bSeenSelected{};
+    std::unique_ptr<CBoardAccessibility> m_pAccess;
 };

@@ -172,6 +172,22 @@ void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
             QWidget::setTabOrder(pPrevTab, pWidget);
         pPrevTab = pWidget;
     }
+    NameEditsByTheirGroups(tmpl);
+}
+
+// An edit box with no label of its own is read out by the caption of the group box around it.
+void CTemplateWidgets::NameEditsByTheirGroups(const CDialogTemplate& tmpl)
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] == nullptr || tmpl.items[i].nKind != KIND_EDIT || !m_items[i]->accessibleName().isEmpty())
+            continue;
+        const QRect rcEdit = ItemRectPx(tmpl.items[i]);
+        for (size_t g = 0; g < m_items.size(); ++g)
+            if (tmpl.items[g].nKind == KIND_GROUPBOX && ItemRectPx(tmpl.items[g]).contains(rcEdit)) {
+                m_items[i]->setAccessibleName(QString::fromStdString(tmpl.items[g].strText).remove(QLatin1Char('&')));
+                break;
+            }
+    }
 }
 
 QWidget* CTemplateWidgets::GetDlgItem(int nId) const

@@ -64,6 +64,7 @@ public:
 
 private:
     static QFont ResolveTemplateFont(const CDialogTemplate& tmpl);
+    void NameEditsByTheirGroups(const CDialogTemplate& tmpl);
 
     const CDialogTemplate* m_pTemplate = nullptr;
     std::vector<QWidget*> m_items;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -422,3 +423,21 @@ TEST(DialogFrameworkTest, OpensCentredOverTheMainWindowWhileItsTimersRun)
 }
 
 } // namespace
+
+// ---- Screen readers -----------------------------------------------------------------------------
+
+TEST(DialogNamesTest, ReadersNameTheTallyBoxesByTheirGroupsAndTheSpeedsByTheirTexts)
+{
+    const auto name = [](QWidget* pWidget) {
+        QAccessibleInterface* pIface = QAccessible::queryAccessibleInterface(pWidget);
+        return pIface != nullptr ? pIface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+    };
+    CResultsDlg results;
+    EXPECT_EQ(name(results.GetDlgItem(IDC_COMPUTER_WINS)), QStringLiteral("Computer Wins"));
+    EXPECT_EQ(name(results.GetDlgItem(IDC_HUMAN_WINS)), QStringLiteral("Human Wins"));
+    EXPECT_EQ(name(results.GetDlgItem(IDC_CLEAR_RESULTS)), QStringLiteral("Clear Results"));
+    COptionDlg option;
+    EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_SLOW)), QStringLiteral("Slow"));
+    EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_NORMAL)), QStringLiteral("Normal"));
+    EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_FAST)), QStringLiteral("Fast"));
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# End to end: the real program under Xvfb, played with key events only. First the cursor must stay out
+# of a mouse player's sight (a click hides it; screens with and without it match pixel for pixel),
+# then a whole game is won from the keyboard with perfect play, reading the board from screenshots.
+set -euo pipefail
+prog="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb "$work/xvfb.log"
+
+export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+"$prog" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+wid=""
+find_window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
+wait_until find_window 100 || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
+# Keys go to the window with the input focus; no window manager gives it one, so give it ourselves.
+xdotool windowfocus --sync "$wid"
+
+shot() { import -window root "$1"; }
+pixel() { convert "$1" -format '%[hex:u.p{'"$2"','"$3"'}]' info: | tail -c 6; }
+green="328232"
+top=""
+board_shown() {
+  shot "$work/board.png"
+  for dy in $(seq 0 80); do
+    if [ "$(pixel "$work/board.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); return 0; fi
+  done
+  return 1
+}
+wait_until board_shown 100 || { echo "no green board in the window"; exit 1; }
+# The window's board area only: the status bar's lock-key panes are no business of this test.
+board_area="${WIDTH}x$((HEIGHT - 60))+$X+$top"
+board_rgb() { convert "$1" -crop "$board_area" +repage rgb:-; }
+same_board() { cmp -s <(board_rgb "$1") <(board_rgb "$2"); }
+
+# --- The cursor is never drawn for a mouse player. ---
+shot "$work/untouched.png"
+# Select and deselect the top-left piece: the board is as it was, and it has the focus now.
+xdotool mousemove --sync $((X + 35)) $((top + 55)) click 1
+looks_selected() { shot "$work/selected.png"; ! same_board "$work/selected.png" "$work/untouched.png"; }
+wait_until looks_selected || { echo "the clicked piece does not look selected"; exit 1; }
+xdotool click 1
+looks_untouched() { shot "$work/mouse.png"; same_board "$work/mouse.png" "$work/untouched.png"; }
+wait_until looks_untouched || { echo "a mouse player's board differs from the untouched one"; exit 1; }
+# A cursor key shows the cursor; a click on the bare board (a beep) puts it away again.
+xdotool key Home
+cursor_shown() { shot "$work/cursor.png"; ! same_board "$work/cursor.png" "$work/untouched.png"; }
+wait_until cursor_shown || { echo "Home did not show the keyboard cursor"; exit 1; }
+xdotool mousemove --sync $((X + 5)) $((top + 5)) click 1
+wait_until looks_untouched || { echo "the cursor is still drawn after a click"; exit 1; }
+# Back to keys alone: the pointer stays where it is from here on.
+
+# --- A whole game from the keyboard. ---
+spacing=$(((WIDTH - 157) / 2))
+# Counts the pieces of each column in a screenshot (PPM on stdin): a piece covers some nine hundred
+# pixels of its own patch (the outer half of a corner, the centre's waist), the cursor's rings at most 150.
+count_columns='
+import sys
+data = sys.stdin.buffer.read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+if fields[3] != b"255":
+    sys.exit("screenshot is not 8 bits per channel")
+width = int(fields[1])
+x0, top, spacing = (int(a) for a in sys.argv[1:4])
+green = bytes((0x32, 0x82, 0x32))
+patches = [(20, 40, 29, 71), (20, 140, 29, 71), (109, 40, 29, 71), (109, 140, 29, 71), (50, 112, 59, 28)]
+counts = []
+for k in range(3):
+    n = 0
+    for px, py, w, h in patches:
+        ink = 0
+        for y in range(top + py, top + py + h):
+            row = pos + 3 * (y * width + x0 + px + k * spacing)
+            ink += sum(data[i:i + 3] != green for i in range(row, row + 3 * w, 3))
+        n += ink > 300
+    counts.append(str(n))
+print(" ".join(counts))
+'
+counts=""
+read_counts() {
+  counts="$(import -window root -depth 8 ppm:- | /usr/bin/python3 -c "$count_columns" "$X" "$top" "$spacing")"
+}
+total() { local a b c; read -r a b c <<<"$1"; echo $((a + b + c)); }
+boxes() { xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | wc -l; }
+# The winning misere move (column, count) for the counts, by brute force.
+winning_move() {
+  python3 - "$@" <<'PY'
+import functools, sys
+@functools.lru_cache(None)
+def lost(n):
+    # Taking the last piece loses: with none left the player to move has won.
+    if sum(n) == 0:
+        return False
+    return all(not lost(n[:s] + (n[s] - k,) + n[s + 1:]) for s in range(3) for k in range(1, n[s] + 1))
+n = tuple(int(a) for a in sys.argv[1:])
+for s in range(3):
+    for k in range(1, n[s] + 1):
+        if lost(n[:s] + (n[s] - k,) + n[s + 1:]):
+            print(s, k)
+            sys.exit(0)
+sys.exit(1)
+PY
+}
+
+read_counts
+[ "$counts" = "3 4 5" ] || [ "$counts" = "4 5 3" ] || [ "$counts" = "5 3 4" ] || { echo "the board reads as $counts"; exit 1; }
+for move in $(seq 12); do
+  read -r -a cs <<<"$counts"
+  read -r col n < <(winning_move "${cs[@]}") || { echo "no winning move from $counts"; exit 1; }
+  first=0
+  while [ "${cs[$first]}" -eq 0 ]; do first=$((first + 1)); done
+  keys=(Home)
+  for ((k = first + 1; k <= col; k++)); do [ "${cs[$k]}" -gt 0 ] && keys+=(Right); done
+  keys+=(Up Up Up Up Up space)
+  for ((i = 1; i < n; i++)); do keys+=(Down space); done
+  keys+=(Return)
+  xdotool key --delay 30 "${keys[@]}"
+  cs[col]=$((cs[col] - n))
+  mine="${cs[0]} ${cs[1]} ${cs[2]}"
+  took() { read_counts; [ "$counts" = "$mine" ]; }
+  wait_until took 200 || { echo "move $move: taking $n from column $((col + 1)) left $counts, not $mine"; exit 1; }
+  if [ "$(total "$mine")" -eq 1 ]; then break; fi
+  answered() { read_counts; [ "$(total "$counts")" -lt "$(total "$mine")" ]; }
+  wait_until answered 300 || { echo "move $move: the computer never answered $mine"; exit 1; }
+done
+
+# One piece is left for the computer: it announces the human's win and stores it.
+two_boxes() { [ "$(boxes)" -ge 2 ]; }
+wait_until two_boxes 100 || { echo "no message box at the end of the game"; exit 1; }
+grep -rqs '^HumaWin=1$' "$work/config" || { echo "the win was not stored"; grep -r Win "$work/config" || true; exit 1; }
+kill -0 "$app_pid" || { echo "the game ended by itself"; exit 1; }
+echo "game won from the keyboard"

@@ -1,0 +1,256 @@
+// Keyboard play on the board view: focus and tab order, the cursor's outline, Space and Return as the
+// mouse buttons, a whole game won by keys alone, and what the board tells a screen reader.
+// Before any Qt header: the game helpers name a variable "slots".
+#include "../game/MisereNim.h"
+
+#include "ViewFixture.h"
+
+#include "BoardAccessible.h"
+#include "Resource.h"
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+bool SameSpot(const CBoardSpot& a, const CBoardSpot& b)
+{
+    return a.nColumn == b.nColumn && a.nSlot == b.nSlot;
+}
+
+} // namespace
+
+class KeyboardTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        m_pFrame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
+        View().setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return View().hasFocus(); }, 5000));
+    }
+
+    // A key as a person types it: to whichever widget has the focus.
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        ASSERT_NE(pFocus, nullptr);
+        QTest::keyClick(pFocus, key, mods);
+    }
+
+    int32_t ColumnOf(int32_t nStack)
+    {
+        for (int32_t k = 0; k < STACK_COUNT; ++k)
+            if (CBoardCursor::StackOfColumn(Turns().GetRotation(), k) == nStack)
+                return k;
+        return -1;
+    }
+
+    // Selects n pieces of a stack with the cursor keys and Space, as a keyboard player does.
+    void SelectByKeys(int32_t nStack, int32_t n)
+    {
+        Key(Qt::Key_Home);
+        for (int i = 0; i < STACK_COUNT && View().GetCursor().nColumn != ColumnOf(nStack); ++i)
+            Key(Qt::Key_Right);
+        ASSERT_EQ(View().GetCursor().nColumn, ColumnOf(nStack));
+        // Right keeps the slot, which may be anywhere in the column: Up to its first piece.
+        for (int32_t i = 0; i < SLOT_COUNT; ++i)
+            Key(Qt::Key_Up);
+        for (int32_t i = 0; i < n; ++i) {
+            if (i > 0)
+                Key(Qt::Key_Down);
+            Key(Qt::Key_Space);
+        }
+    }
+};
+
+TEST_F(KeyboardTest, TabRunsFromTheBoardThroughTheEnabledButtonsAndBack)
+{
+    QPushButton* pStart = View().GetButton(IDC_COMPUTER_START);
+    QPushButton* pGiveUp = View().GetButton(IDC_GIVE_UP);
+    QPushButton* pRemove = View().GetButton(IDC_REMOVE);
+    // Before a move only "Computer start" is enabled.
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), pStart);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), pStart);
+    Key(Qt::Key_Tab);
+
+    // With a piece selected, "Give up!" and "Remove" are enabled and come in the form's order.
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(pGiveUp->isEnabled() && pRemove->isEnabled() && !pStart->isEnabled());
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), pGiveUp);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), pRemove);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), pRemove);
+
+    // Return on a focused button presses that button, not the board's right click.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Turns().GetPhase(), PHASE_COMPUTER);
+}
+
+TEST_F(KeyboardTest, CursorIsDrawnOnlyAfterAKeyAndAClickPutsItAway)
+{
+    ForceRotation(0);
+    const QImage untouched = Paint();
+    EXPECT_FALSE(View().IsCursorShown());
+
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(View().IsCursorShown());
+    ASSERT_TRUE(SameSpot(View().GetCursor(), {0, 2}));
+    const QImage withCursor = Paint();
+    const QRect outline = View().GetCursorOutline();
+    // Dark, light, light, dark rings around the piece's cell; inside them the piece is untouched.
+    EXPECT_EQ(withCursor.pixel(outline.topLeft()) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(withCursor.pixel(outline.topLeft() + QPoint(1, 1)) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(withCursor.pixel(outline.bottomRight() - QPoint(3, 3)) & 0xFFFFFF, 0x000000u);
+    const QRect inner = outline.adjusted(4, 4, -4, -4);
+    EXPECT_EQ(withCursor.copy(inner), untouched.copy(inner));
+    EXPECT_NE(withCursor, untouched);
+
+    // Without the focus the cursor is not drawn; it comes back with the focus.
+    View().clearFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !View().hasFocus(); }, 5000));
+    EXPECT_EQ(Paint(), untouched);
+    View().setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Paint(), withCursor);
+
+    // A click (here on the bare board, which beeps) puts it away for good.
+    QSignalSpy beeps(&View(), &CDovetarnView::warningBeeped);
+    LeftClick({5, 5});
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_FALSE(View().IsCursorShown());
+    EXPECT_EQ(Paint(), untouched);
+}
+
+TEST_F(KeyboardTest, SpaceAndReturnActAsTheMouseButtons)
+{
+    ForceRotation(0);
+    QSignalSpy beeps(&View(), &CDovetarnView::warningBeeped);
+    Key(Qt::Key_Space); // the first piece of the left column: stack 0, slot 0
+    EXPECT_TRUE(Board().PieceAt(0, 0).IsSelected());
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(Board().PieceAt(0, 0).IsSelected());
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(Board().PieceAt(0, 2).IsSelected());
+    // A piece of another stack is refused with a beep, as a click on it is.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_FALSE(Board().PieceAt(1, 2).IsSelected());
+    // Cursor moves never beep.
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Home, Qt::Key_End})
+        Key(key);
+    EXPECT_EQ(beeps.count(), 1);
+
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(SameSpot(View().GetCursor(), {0, 2}));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Board().PieceAt(0, 0).GetState(), PIECE_REMOVED);
+    EXPECT_EQ(Board().PieceAt(0, 2).GetState(), PIECE_REMOVED);
+    EXPECT_EQ(Turns().GetPhase(), PHASE_COMPUTER);
+    // Its piece gone, the cursor moves on to the next one in reading order.
+    EXPECT_TRUE(SameSpot(View().GetCursor(), {0, 1}));
+    EXPECT_EQ(View().GetBoardDescription(), QStringLiteral("You took 2 from column 1. Columns: 1, 4, 5."));
+
+    // During the computer's turn Space beeps as a click does, and Return with no selection is silent.
+    Key(Qt::Key_Space);
+    EXPECT_EQ(beeps.count(), 2);
+    EXPECT_FALSE(Board().AnySelected());
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(beeps.count(), 2);
+
+    CMessageBoxCloser closer;
+    TickUntilHumanOrMessage(closer);
+    ASSERT_EQ(Turns().GetPhase(), PHASE_HUMAN);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View().GetBoardDescription().startsWith("Computer took "); }, 5000))
+        << View().GetBoardDescription().toStdString();
+}
+
+TEST_F(KeyboardTest, HumanWinsByPerfectPlayFromTheKeyboard)
+{
+    const int32_t nHumaBefore = Turns().GetHumaWin();
+    CMessageBoxCloser closer;
+    for (int nMove = 0; nMove < 20 && closer.Texts().empty(); ++nMove) {
+        Board().UpdateCounts();
+        const Position n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
+        const std::vector<NimMove> moves = WinningMoves(n);
+        ASSERT_FALSE(moves.empty()) << n[0] << n[1] << n[2];
+        SelectByKeys(moves.front().nStack, moves.front().n);
+        Key(Qt::Key_Return);
+        ASSERT_EQ(Turns().GetPhase(), PHASE_COMPUTER);
+        TickUntilHumanOrMessage(closer);
+    }
+    ASSERT_EQ(closer.Texts().size(), 1u);
+    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!"))) << closer.Texts()[0].toStdString();
+    EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
+    EXPECT_FALSE(View().GetBoardDescription().isEmpty());
+}
+
+TEST_F(KeyboardTest, NewGameKeepsTheCursorsColumnAndSlot)
+{
+    ForceRotation(0);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(SameSpot(View().GetCursor(), {2, 4}));
+    CMessageBoxCloser closer;
+    Turns().GiveUp();
+    // Rotation 1 or 2 puts a stack without a centre on the right: its first piece takes the cursor.
+    const int32_t nStack = CBoardCursor::StackOfColumn(Turns().GetRotation(), 2);
+    EXPECT_TRUE(SameSpot(View().GetCursor(), {2, nStack == 2 ? 4 : 0}));
+    EXPECT_TRUE(View().GetBoardDescription().startsWith(QStringLiteral("New game. Columns: ")));
+}
+
+TEST_F(KeyboardTest, BoardIsAListOfItsPresentPiecesAndButtons)
+{
+    ForceRotation(1); // columns of 4, 5 and 3 pieces
+    QAccessibleInterface* pBoard = QAccessible::queryAccessibleInterface(&View());
+    ASSERT_NE(pBoard, nullptr);
+    EXPECT_EQ(pBoard->text(QAccessible::Name), QStringLiteral("Board"));
+    EXPECT_EQ(pBoard->role(), QAccessible::List);
+    ASSERT_EQ(pBoard->childCount(), 12 + 3);
+
+    QStringList names;
+    for (int i = 0; i < pBoard->childCount(); ++i) {
+        QAccessibleInterface* pChild = pBoard->child(i);
+        ASSERT_NE(pChild, nullptr);
+        EXPECT_EQ(pBoard->indexOfChild(pChild), i);
+        EXPECT_EQ(pChild->parent(), pBoard);
+        names << pChild->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names.mid(0, 4), (QStringList{"Column 1, Pommlet 1 of 4", "Column 1, Pommlet 2 of 4",
+                                            "Column 1, Pommlet 3 of 4", "Column 1, Pommlet 4 of 4"}));
+    EXPECT_EQ(names[8], QStringLiteral("Column 2, Pommlet 5 of 5"));
+    EXPECT_EQ(names[11], QStringLiteral("Column 3, Pommlet 3 of 3"));
+    EXPECT_EQ(names.mid(12), (QStringList{"Computer start", "Give up!", "Remove"}));
+
+    // The first item is the piece under the cursor: focused, and selected once Space selects it.
+    QAccessibleInterface* pFirst = pBoard->child(0);
+    EXPECT_EQ(pFirst->role(), QAccessible::ListItem);
+    EXPECT_TRUE(pFirst->state().selectable && pFirst->state().focusable && pFirst->state().focused);
+    EXPECT_FALSE(pFirst->state().selected);
+    EXPECT_FALSE(pBoard->child(1)->state().focused);
+    EXPECT_EQ(pBoard->focusChild(), pFirst);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(pFirst->state().selected);
+
+    // Removed, it is no child any more, and the rest of its column is counted anew.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(pBoard->childCount(), 11 + 3);
+    EXPECT_EQ(pBoard->indexOfChild(pFirst), -1);
+    EXPECT_EQ(pBoard->child(0)->text(QAccessible::Name), QStringLiteral("Column 1, Pommlet 1 of 3"));
+    EXPECT_EQ(pBoard->text(QAccessible::Description), QStringLiteral("You took 1 from column 1. Columns: 3, 5, 3."));
+}

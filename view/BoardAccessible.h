@@ -1,0 +1,78 @@
+// The board as a screen reader sees it: a list named "Board" whose items are the present pieces,
+// followed by the three buttons, and whose description tells the latest move.
+#pragma once
+
+#include "Board.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <array>
+
+class CDovetarnView;
+
+// One piece as a list item. It stays alive as long as the view, whether present or not, so that a
+// reader's handle on it never dangles; a removed piece is simply no child of the board.
+class CPieceAccessible : public QAccessibleInterface {
+public:
+    CPieceAccessible(CDovetarnView* pView, int32_t nStack, int32_t nSlot);
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override;
+
+    int32_t GetStack() const { return m_nStack; }
+    int32_t GetSlot() const { return m_nSlot; }
+
+private:
+    QPointer<CDovetarnView> m_pView;
+    int32_t m_nStack;
+    int32_t m_nSlot;
+};
+
+// The board view's own interface: pieces in reading order, column by column, then the buttons.
+class CBoardAccessible : public QAccessibleWidget {
+public:
+    explicit CBoardAccessible(CDovetarnView* pView);
+
+    QString text(QAccessible::Text t) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int nIndex) const override;
+    int indexOfChild(const QAccessibleInterface* pChild) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    // Makes the factory give board views this interface; safe to call more than once.
+    static void InstallFactory();
+
+private:
+    CDovetarnView* View() const;
+};
+
+// The pieces' interfaces of one view, made on first demand and registered with Qt's cache.
+class CBoardAccessibility {
+public:
+    explicit CBoardAccessibility(CDovetarnView* pView) : m_pView(pView) {}
+    ~CBoardAccessibility();
+    CBoardAccessibility(const CBoardAccessibility&) = delete;
+    CBoardAccessibility& operator=(const CBoardAccessibility&) = delete;
+
+    QAccessibleInterface* Piece(int32_t nStack, int32_t nSlot);
+    // Tells a reader about one piece: Qt's event type, sent only while accessibility is on.
+    void Notify(int32_t nStack, int32_t nSlot, QAccessible::Event nEvent);
+
+private:
+    CDovetarnView* m_pView;
+    std::array<std::array<QAccessible::Id, SLOT_COUNT>, STACK_COUNT> m_ids{};
+};
