@@ -93,6 +93,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
