@@ -258,8 +258,27 @@ TEST_F(StatusBarTest, ArrowKeysStopOnGreyedItemsWhichDoNothingWhenChosen)
     }
 }
 
+// The desktop's own face may be larger than the board's; the pane must not depend on it.
+class StatusBarLargeFaceTest : public StatusBarTest {
+protected:
+    void SetUp() override
+    {
+        m_desktopFont = QApplication::font();
+        QFont large = m_desktopFont;
+        large.setPixelSize(13); // a common 10-point face at 96 dpi
+        QApplication::setFont(large);
+        StatusBarTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StatusBarTest::TearDown();
+        QApplication::setFont(m_desktopFont);
+    }
+    QFont m_desktopFont;
+};
+
 // Every text of the pane is read whole in the window as it stands, and all start at one place.
-TEST_F(StatusBarTest, EveryPromptFitsWholeAndAllTextsStartAtOnePlace)
+TEST_F(StatusBarLargeFaceTest, EveryPromptFitsWholeAndAllTextsStartAtOnePlace)
 {
     // Leftmost and rightmost columns of the pane's text, found in the pixels.
     struct Extent {
