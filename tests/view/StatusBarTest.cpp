@@ -6,6 +6,7 @@
 #include "WindowInput.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -330,6 +331,12 @@ TEST_F(StatusBarLargeFaceTest, EveryPromptFitsWholeAndAllTextsStartAtOnePlace)
         // Whole: the text ends clear of the indicators, not cut off at the pane's edge.
         EXPECT_GE(prompt.nRight, 0);
         EXPECT_LT(prompt.nRight, IndicatorsLeft() - 2) << "text runs to the pane's edge";
+        // ...and the pane that shows it has room for all of it in its face.
+        QLabel* pPane = LeftmostLabel();
+        ASSERT_NE(nullptr, pPane);
+        EXPECT_EQ(strPrompt, pPane->text()) << "no pane of the bar holds the prompt";
+        EXPECT_LE(QFontMetrics(pPane->font()).horizontalAdvance(strPrompt) + std::max(0, pPane->indent()),
+                  pPane->contentsRect().width());
     }
 }
 
