@@ -9,7 +9,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -33,6 +35,14 @@ public:
         if (nHint == SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(nHint, pOption, pWidget, pReturn);
+    }
+    // Styles paint the highlight only on enabled items: a greyed one gets the bar under its grey text.
+    void drawControl(ControlElement nElement, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override
+    {
+        if (nElement == CE_MenuItem && (pOption->state & State_Selected) && !(pOption->state & State_Enabled))
+            pPainter->fillRect(pOption->rect, pOption->palette.brush(QPalette::Active, QPalette::Highlight));
+        QProxyStyle::drawControl(nElement, pOption, pPainter, pWidget);
     }
 };
 
