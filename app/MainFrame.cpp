@@ -3,10 +3,13 @@
 
 #include "Document.h"
 #include "DovetarnApp.h"
+#include "DialogTemplates.h"
 #include "DovetarnView.h"
 #include "LockKeys.h"
+#include "MessagePane.h"
 #include "Resource.h"
 #include "Strings.h"
+#include "TemplateWidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,10 +112,6 @@ void CMainFrame::CreateMenu()
     QMenu* pHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     addItem(pHelp, QStringLiteral("&How to play the game..."), ID_APP_ABOUT, STR_PROMPT_ABOUT);
 
-    // A pop-up title has no prompt: the message pane goes blank over it rather than saying "Ready".
-    pFile->menuAction()->setStatusTip(QStringLiteral(" "));
-    pHelp->menuAction()->setStatusTip(QStringLiteral(" "));
-
     connect(pFile, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
     connect(pHelp, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
 }
@@ -135,8 +134,13 @@ bool CMainFrame::CreateStatusBar()
     if (!pBar)
         return false;
     pBar->setSizeGripEnabled(false);
-    // The idle message sits under the temporary prompts, which cover it while a menu item is highlighted.
-    pBar->addWidget(new QLabel(QString::fromUtf8(STR_IDLE_MESSAGE), pBar), 1);
+    // The whole window speaks in the board form's face; the message pane fits its prompts in it.
+    pBar->setFont(CTemplateWidgets::TemplateFont(*FindDialogTemplate(IDD_BOARD_FORM)));
+    m_pMessagePane = new CMessagePane(this, QString::fromUtf8(STR_IDLE_MESSAGE));
+    for (QAction* pTitle : menuBar()->actions()) {
+        if (pTitle->menu() != nullptr)
+            m_pMessagePane->AddMenu(pTitle->menu());
+    }
     for (const Indicator& indicator : INDICATORS) {
         auto* pPane = new QLabel(pBar);
         pPane->setFrameShape(QFrame::Panel);

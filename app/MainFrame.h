@@ -7,6 +7,7 @@
 
 class CDocument;
 class CDovetarnView;
+class CMessagePane;
 class QAction;
 class QLabel;
 class QMenu;
@@ -39,6 +40,7 @@ public:
     // The CAP, NUM and SCRL panes from the keyboard's current lock state.
     void UpdateIndicators();
     QString GetIndicatorText(int nId) const;
+    CMessagePane* GetMessagePane() const { return m_pMessagePane; }
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -52,4 +54,5 @@ private:
     CDocument* m_pDocument = nullptr;
     std::map<int, QAction*> m_menuItems;
     std::map<int, QLabel*> m_indicators;
+    CMessagePane* m_pMessagePane = nullptr;
 };

@@ -203,6 +203,13 @@ void CDovetarnView::mousePressEvent(QMouseEvent* pEvent)
         QWidget::mousePressEvent(pEvent);
 }
 
+// The second press of a double click comes as a double click; the first press has already acted,
+// so a quick double click on a piece selects it rather than toggling it back.
+void CDovetarnView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    pEvent->accept();
+}
+
 void CDovetarnView::timerEvent(QTimerEvent*)
 {
     OnTimer();

@@ -42,8 +42,10 @@ bool CBitmap::Allocate(int nWidth, int nHeight, int nBitsPixel, bool bStock)
     m_nHeight = nHeight;
     m_nBitsPixel = nBitsPixel;
     m_bStock = bStock;
-    if (!bStock)
+    if (!bStock) {
         ++g_nGdiLiveBitmaps;
+        GdiLogEvent(GDI_CREATE_BITMAP, this);
+    }
     return true;
 }
 
@@ -51,8 +53,10 @@ void CBitmap::Release()
 {
     if (IsNull())
         return;
-    if (!m_bStock)
+    if (!m_bStock) {
         --g_nGdiLiveBitmaps;
+        GdiLogEvent(GDI_DELETE_BITMAP, this);
+    }
     std::vector<uint32_t>().swap(m_colour);
     std::vector<uint8_t>().swap(m_mono);
     m_nWidth = m_nHeight = m_nBitsPixel = 0;

@@ -16,6 +16,38 @@ GDI_LIVE_OBJECTS GdiLiveObjects()
 
 namespace {
 
+// The log being recorded; only the user-interface thread draws.
+bool g_bGdiLogging = false;
+std::vector<GDI_EVENT>& GdiLog()
+{
+    static std::vector<GDI_EVENT> s_events;
+    return s_events;
+}
+
+} // namespace
+
+void GdiLogEvent(GDI_EVENT_KIND nKind, const void* pObject, const void* pBitmap, const void* pOld)
+{
+    if (g_bGdiLogging)
+        GdiLog().push_back(GDI_EVENT{nKind, pObject, pBitmap, pOld});
+}
+
+void GdiStartEventLog()
+{
+    GdiLog().clear();
+    g_bGdiLogging = true;
+}
+
+std::vector<GDI_EVENT> GdiStopEventLog()
+{
+    g_bGdiLogging = false;
+    std::vector<GDI_EVENT> events;
+    events.swap(GdiLog());
+    return events;
+}
+
+namespace {
+
 // A raster operation for a white pattern as its algebraic normal form over source and destination bits:
 // result = c0 ^ (c1 & S) ^ (c2 & D) ^ (c3 & S & D), each coefficient all ones or all zeros over the
 // colour bits. It comes straight from the truth table, so every operation is one formula of a few
@@ -197,6 +229,7 @@ bool CDC::CreateCompatibleDC(CDC* /*pDC*/)
     m_nMapMode = MM_TEXT;
     m_ptViewportOrg = POINT{};
     ++g_nGdiLiveDCs;
+    GdiLogEvent(GDI_CREATE_DC, this);
     return true;
 }
 
@@ -204,6 +237,7 @@ bool CDC::DeleteDC()
 {
     if (!m_bCreated)
         return false;
+    GdiLogEvent(GDI_DELETE_DC, this, m_pBitmap);
     m_pBitmap->m_pSelectedIn = nullptr;
     m_pBitmap = nullptr;
     m_bmpDefault.Release();
@@ -234,6 +268,7 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap)
     pOld->m_pSelectedIn = nullptr;
     m_pBitmap = pBitmap;
     pBitmap->m_pSelectedIn = this;
+    GdiLogEvent(GDI_SELECT, this, pBitmap, pOld);
     return pOld;
 }
 
@@ -299,6 +334,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColour)
     const long long nBottom = std::min<long long>(bmp.m_nHeight, static_cast<long long>(y) + m_ptViewportOrg.y + cy);
     if (nLeft >= nRight || nTop >= nBottom)
         return;
+    GdiLogEvent(GDI_WRITE, this);
     for (long long row = nTop; row < nBottom; ++row) {
         const size_t nAt = bmp.Offset(static_cast<int>(nLeft), static_cast<int>(row));
         const size_t nCount = static_cast<size_t>(nRight - nLeft);
@@ -318,8 +354,10 @@ COLORREF CDC::GetPixel(int x, int y) const
 
 void CDC::SetPixel(int x, int y, COLORREF crColour)
 {
-    if (m_bCreated)
-        m_pBitmap->SetPixel(x + m_ptViewportOrg.x, y + m_ptViewportOrg.y, crColour);
+    if (!m_bCreated)
+        return;
+    GdiLogEvent(GDI_WRITE, this);
+    m_pBitmap->SetPixel(x + m_ptViewportOrg.x, y + m_ptViewportOrg.y, crColour);
 }
 
 bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, uint32_t dwRop)
@@ -372,6 +410,7 @@ bool CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     }
     if (nLeft >= nRight || nTop >= nBottom)
         return true;
+    GdiLogEvent(GDI_WRITE, this);
 
     const int nW = static_cast<int>(nRight - nLeft);
     const int nH = static_cast<int>(nBottom - nTop);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // A colour as 0x00BBGGRR: red in the low byte, the high byte always zero.
 using COLORREF = uint32_t;
@@ -71,3 +72,25 @@ struct GDI_LIVE_OBJECTS {
 };
 
 GDI_LIVE_OBJECTS GdiLiveObjects();
+
+// What a context or a bitmap went through, in order, so a test can check how drawing code uses
+// them: which bitmap was selected where, when each was deleted, and which contexts were drawn on.
+enum GDI_EVENT_KIND {
+    GDI_CREATE_DC,     // pObject: the context
+    GDI_DELETE_DC,     // pObject: the context; pBitmap: the bitmap it still held, its own or another
+    GDI_CREATE_BITMAP, // pObject: the bitmap (a context's own 1x1 bitmap is not reported)
+    GDI_DELETE_BITMAP, // pObject: the bitmap
+    GDI_SELECT,        // pObject: the context; pBitmap: the bitmap selected; pOld: the one displaced
+    GDI_WRITE,         // pObject: the context whose bitmap was drawn on (fill, pixel or BitBlt)
+};
+struct GDI_EVENT {
+    GDI_EVENT_KIND nKind = GDI_WRITE;
+    const void* pObject = nullptr;
+    const void* pBitmap = nullptr;
+    const void* pOld = nullptr;
+    friend bool operator==(const GDI_EVENT&, const GDI_EVENT&) = default;
+};
+
+// Starts recording with an empty log; GdiStopEventLog ends it and hands the events over.
+void GdiStartEventLog();
+std::vector<GDI_EVENT> GdiStopEventLog();

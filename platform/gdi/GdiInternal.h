@@ -8,6 +8,9 @@
 extern std::atomic<int> g_nGdiLiveDCs;
 extern std::atomic<int> g_nGdiLiveBitmaps;
 
+// Adds an event to the log while one is being recorded; costs a test of one pointer otherwise.
+void GdiLogEvent(GDI_EVENT_KIND nKind, const void* pObject, const void* pBitmap = nullptr, const void* pOld = nullptr);
+
 // A monochrome pixel as stored: the byte 0 (black) or 0xFF (white).
 constexpr uint8_t GDI_MONO_ON = 0xFF;
 // White, and a 1 bit spread over all colour bits.

@@ -3,7 +3,10 @@
 
 #include "Resource.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace {
@@ -12,6 +15,27 @@ QString& AppTitle()
 {
     static QString s_strTitle = QStringLiteral("12Pommlet");
     return s_strTitle;
+}
+
+// The program's boxes are plain: OK without the style's picture on it, and, where no icon stands
+// before the text, the text as far from the left edge as from the right one. Qt indents a text
+// without an icon by a fixed spacer in the icon's column.
+void MakePlain(QMessageBox& box)
+{
+    if (QAbstractButton* pOk = box.button(QMessageBox::Ok))
+        pOk->setIcon(QIcon());
+    if (box.icon() != QMessageBox::NoIcon)
+        return;
+    auto* pGrid = qobject_cast<QGridLayout*>(box.layout());
+    if (pGrid == nullptr)
+        return;
+    for (int i = pGrid->count() - 1; i >= 0; --i) {
+        if (pGrid->itemAt(i)->spacerItem() != nullptr)
+            delete pGrid->takeAt(i);
+    }
+    // Nor a gap between the empty icon column and the text.
+    pGrid->setHorizontalSpacing(0);
+    pGrid->invalidate();
 }
 
 } // namespace
@@ -36,6 +60,7 @@ int ShowMessageBox(QWidget* pOwner, const QString& strText, const QString& strCa
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    MakePlain(box);
     box.exec();
     return IDOK;
 }

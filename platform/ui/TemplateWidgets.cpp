@@ -11,8 +11,10 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,13 +67,99 @@ void FitEditText(QLineEdit* pEdit, const QRect& rcTemplate)
     pEdit->setGeometry(rc);
 }
 
+// A push button takes every press on it while enabled, whichever mouse button: only the left one
+// clicks it, and the others must not fall through to the window beneath. A disabled one is
+// transparent to the mouse, as child controls have always been where the game comes from: the
+// press reaches the window under it. (Qt's disabled buttons swallow the mouse instead.)
+class CTemplatePushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    bool event(QEvent* pEvent) override
+    {
+        if (!isEnabled()) {
+            switch (pEvent->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+                pEvent->ignore();
+                return false;
+            default:
+                break;
+            }
+        }
+        return QPushButton::event(pEvent);
+    }
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        if (pEvent->button() == Qt::LeftButton)
+            QPushButton::mousePressEvent(pEvent);
+        else
+            pEvent->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        if (pEvent->button() == Qt::LeftButton)
+            QPushButton::mouseReleaseEvent(pEvent);
+        else
+            pEvent->accept();
+    }
+};
+
+// An auto radio button: the arrow keys move through its group in template order, round from the
+// last button to the first, and check the button they reach, whether or not one was checked
+// before. (Qt moves by geometry, so Left and Right find nothing in a column, and checks only when
+// the button left was checked.)
+class CTemplateRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        int nStep = 0;
+        switch (pEvent->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            nStep = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            nStep = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(pEvent);
+            return;
+        }
+        const QList<QAbstractButton*> buttons = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{};
+        const auto nCount = static_cast<int>(buttons.size());
+        const auto nFrom = static_cast<int>(buttons.indexOf(this));
+        if (nFrom < 0) {
+            QRadioButton::keyPressEvent(pEvent);
+            return;
+        }
+        pEvent->accept();
+        for (int i = 1; i < nCount; ++i) {
+            QAbstractButton* pNext = buttons[((nFrom + nStep * i) % nCount + nCount) % nCount];
+            if (!pNext->isEnabled() || pNext->isHidden())
+                continue;
+            pNext->setFocus(nStep > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (!pNext->isChecked())
+                pNext->click();
+            return;
+        }
+    }
+};
+
 QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
 {
     const QString strText = QString::fromStdString(item.strText);
     switch (item.nKind) {
     case KIND_PUSHBUTTON:
     case KIND_DEFPUSHBUTTON:
-        return new QPushButton(strText, pParent);
+        return new CTemplatePushButton(strText, pParent);
     case KIND_GROUPBOX: {
         auto* pBox = new QGroupBox(strText, pParent);
         if ((item.dwStyle & BS_CENTER) == BS_CENTER)
@@ -79,7 +167,7 @@ QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
         return pBox;
     }
     case KIND_AUTORADIO:
-        return new QRadioButton(strText, pParent);
+        return new CTemplateRadioButton(strText, pParent);
     case KIND_EDIT: {
         auto* pEdit = new QLineEdit(strText, pParent);
         pEdit->setReadOnly((item.dwStyle & ES_READONLY) != 0);

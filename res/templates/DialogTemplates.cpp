@@ -2,6 +2,7 @@
 #include "DialogTemplates.h"
 
 #include "Resource.h"
+#include "Version.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const std::vector<CDialogTemplate>& Templates()
              {IDC_STATIC, KIND_ICON, CTL | SS_ICON, 0, "", 14, 17, 21, 20},
              {IDC_STATIC, KIND_STATIC, CTL | SS_CENTER | SS_NOPREFIX, 0, "12 Pommlet Puzzle Ver. 1.0", 43, 17, 115, 8},
              {IDOK, KIND_DEFPUSHBUTTON, CTL | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, "OK", 178, 25, 50, 14},
-             {IDC_STATIC, KIND_STATIC, STATIC_CENTER, 0, "Copyright (C) 2026 Vessamor", 42, 33, 126, 8},
+             {IDC_STATIC, KIND_STATIC, STATIC_CENTER, 0, VERSION_LEGAL_COPYRIGHT, 42, 33, 126, 8},
              {IDC_STATIC, KIND_GROUPBOX, CTL | BS_GROUPBOX | BS_CENTER, 0, "How to play the game.", 8, 56, 220, 218},
              HowToLine(75, "There are three stacks of \"Pommlet\":  3, 4, and 5."),
              HowToLine(89, "You can go first, or let the computer start the game."),

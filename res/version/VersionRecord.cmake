@@ -11,6 +11,7 @@ set(POMMLET_FILE_DESCRIPTION "12 Pommlet Application")
 set(POMMLET_PRODUCT_NAME "12 Pommlet Application")
 set(POMMLET_INTERNAL_NAME "12Pommlet")
 set(POMMLET_ORIGINAL_FILENAME "12Pommlet.exe")
+# The one copyright line: How to play, --version and the package show it as written here.
 set(POMMLET_LEGAL_COPYRIGHT "Copyright (C) 2026 Vessamor")
 set(POMMLET_LEGAL_TRADEMARKS "")
 set(POMMLET_PRIVATE_BUILD "")

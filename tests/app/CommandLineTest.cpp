@@ -5,6 +5,9 @@
 #include "SmallTmpfs.h"
 
 #include "CommandLineInfo.h"
+#include "HowToPlayDlg.h"
+
+#include <QLabel>
 
 #include <QPrinterInfo>
 #include <QProcess>
@@ -215,6 +218,29 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
     }
     EXPECT_FALSE(QFileInfo::exists(ProfileFile()));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The copyright line is written once, in the version record: How to play and --version show that
+// one text, the record's "LegalCopyright" carries it too.
+TEST_F(ProgramTest, EveryPlaceShowsTheOneCopyrightLine)
+{
+    const QString strCopyright = QStringLiteral("Copyright (C) 2026 Vessamor");
+
+    const CRun run = Run({QStringLiteral("--version")}, false);
+    EXPECT_EQ(0, run.nExit);
+    EXPECT_TRUE(run.strOut.split(QLatin1Char('\n')).contains(strCopyright)) << run.strOut.toStdString();
+
+    CHowToPlayDlg dlg;
+    QStringList copyrights;
+    for (const QLabel* pLabel : dlg.findChildren<QLabel*>()) {
+        if (pLabel->text().contains(QLatin1String("Copyright")))
+            copyrights << pLabel->text();
+    }
+    EXPECT_EQ(QStringList{strCopyright}, copyrights);
+
+    QFile rc(QStringLiteral(POMMLET_RC_FILE));
+    ASSERT_TRUE(rc.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rc.readAll().contains("VALUE \"LegalCopyright\", \"Copyright (C) 2026 Vessamor\\0\""));
 }
 
 TEST_F(ProgramTest, PrintRequestWithoutAPrinterWritesThePageToANewPdfNextToTheFileAndEnds)

@@ -141,6 +141,58 @@ TEST(OptionDlgTest, EveryWayOfCancellingKeepsTheOldChoiceForTheNextOpening)
     }
 }
 
+// An arrow key in the radio group moves to the next button and checks it, whether or not a button
+// was checked when the dialog opened (a stored level outside 0..2 checks none).
+TEST(OptionDlgTest, ArrowKeysMoveAndCheckWithOrWithoutACheckedButton)
+{
+    struct Case {
+        int nStored;
+        int nFrom; // the button the focus is put on
+        Qt::Key nKey;
+        int nTo; // the button focused and checked afterwards
+    };
+    const Case cases[] = {
+        {7, 0, Qt::Key_Down, 1}, {7, 1, Qt::Key_Up, 0}, {-1, 1, Qt::Key_Right, 2}, {-1, 2, Qt::Key_Left, 1},
+        {1, 1, Qt::Key_Down, 2}, {1, 1, Qt::Key_Up, 0}, {0, 0, Qt::Key_Right, 1},
+    };
+    const int ids[] = {IDC_SPEED_SLOW, IDC_SPEED_NORMAL, IDC_SPEED_FAST};
+    COptionDlg dlg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nStored << ": " << c.nFrom << " -> " << c.nTo);
+        dlg.SetSpeed(c.nStored);
+        CModalScript script;
+        script
+            .Then([&](QWidget* pModal) {
+                auto* pDlg = qobject_cast<COptionDlg*>(pModal);
+                if (pDlg == nullptr)
+                    return false;
+                pDlg->activateWindow();
+                pDlg->GetButton(ids[c.nFrom])->setFocus(Qt::TabFocusReason);
+                return true;
+            })
+            .Then(WhenReady(
+                [&](QWidget* pModal) {
+                    auto* pDlg = qobject_cast<COptionDlg*>(pModal);
+                    return pDlg != nullptr && QApplication::focusWidget() == pDlg->GetButton(ids[c.nFrom]);
+                },
+                [&](QWidget* pModal) {
+                    script.PostKey(qobject_cast<COptionDlg*>(pModal)->GetButton(ids[c.nFrom]), c.nKey);
+                    return true;
+                }))
+            .Then(InDialog<COptionDlg>(
+                script,
+                [&](COptionDlg& d) {
+                    EXPECT_EQ(d.GetButton(ids[c.nTo]), QApplication::focusWidget());
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_EQ(i == c.nTo, d.GetButton(ids[i])->isChecked()) << i;
+                },
+                IDOK));
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_TRUE(script.IsDone());
+        EXPECT_EQ(c.nTo, dlg.GetSpeed());
+    }
+}
+
 TEST(OptionDlgTest, EnterConfirms)
 {
     COptionDlg dlg;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -255,6 +257,79 @@ TEST_F(DrawPieceTest, ManyDrawsLeaveNoObjectBehindAndThePicturesStillWork)
     fresh.dc.DeleteDC();
     fresh.bmp.DeleteObject();
     EXPECT_EQ(GdiLiveObjects(), start);
+}
+
+// The drawing's own contexts and bitmaps are temporary: every displaced bitmap is selected back
+// before anything is deleted, no bitmap is deleted while a context holds it, no context while it
+// holds another than its own, all of them are gone afterwards, and the target is written once.
+TEST_F(DrawPieceTest, PutsEveryBitmapBackBeforeDeletingAndWritesTheTargetOncePerDrawnPiece)
+{
+    struct CASE {
+        int32_t nState, bMark, x, y;
+    };
+    const CASE cases[] = {
+        {PIECE_PRESENT, 0, 13, 9},  {PIECE_PRESENT, 1, 40, 20}, {PIECE_PRESENT, 0, -20, -30},
+        {PIECE_PRESENT, 1, 90, 60}, {PIECE_REMOVED, 0, 13, 9},  {PIECE_REMOVED, 1, 13, 9},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nState << " mark " << c.bMark << " at " << c.x << "," << c.y);
+        TARGET target(5);
+        CPiece piece;
+        piece.Init(0, &m_normal, c.x, c.y, c.nState, &m_selected, c.bMark);
+
+        GdiStartEventLog();
+        DrawPiece(&target.dc, piece);
+        const std::vector<GDI_EVENT> events = GdiStopEventLog();
+
+        std::set<const void*> dcs, bitmaps;     // created during the drawing
+        std::map<const void*, const void*> own; // a context's own bitmap: what its first selection displaced
+        std::map<const void*, const void*> held;
+        bool bDeleting = false;
+        int nTargetWrites = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const GDI_EVENT& e = events[i];
+            SCOPED_TRACE(i);
+            switch (e.nKind) {
+            case GDI_CREATE_DC:
+                dcs.insert(e.pObject);
+                break;
+            case GDI_CREATE_BITMAP:
+                bitmaps.insert(e.pObject);
+                break;
+            case GDI_SELECT:
+                EXPECT_FALSE(bDeleting) << "a selection after the first deletion";
+                EXPECT_NE(e.pObject, &target.dc) << "the target's bitmap is never displaced";
+                own.emplace(e.pObject, e.pOld);
+                held[e.pObject] = e.pBitmap;
+                break;
+            case GDI_DELETE_BITMAP:
+                bDeleting = true;
+                EXPECT_EQ(1u, bitmaps.erase(e.pObject)) << "only its own temporary bitmaps are deleted";
+                for (const auto& [pDC, pBitmap] : held)
+                    EXPECT_NE(pBitmap, e.pObject) << "deleted while still selected";
+                break;
+            case GDI_DELETE_DC:
+                bDeleting = true;
+                EXPECT_EQ(1u, dcs.erase(e.pObject)) << "only its own temporary contexts are deleted";
+                if (own.count(e.pObject) != 0) {
+                    EXPECT_EQ(own[e.pObject], e.pBitmap) << "deleted holding another bitmap than its own";
+                }
+                held.erase(e.pObject);
+                break;
+            case GDI_WRITE:
+                if (e.pObject == &target.dc)
+                    ++nTargetWrites;
+                break;
+            }
+        }
+        EXPECT_TRUE(dcs.empty()) << dcs.size() << " context(s) left";
+        EXPECT_TRUE(bitmaps.empty()) << bitmaps.size() << " bitmap(s) left";
+        EXPECT_EQ(c.nState == PIECE_PRESENT ? 1 : 0, nTargetWrites);
+        if (c.nState == PIECE_PRESENT) {
+            EXPECT_GE(own.size(), 4u) << "image, mask, sprite and composition contexts";
+        }
+        EXPECT_EQ(&target.bmp, target.dc.GetCurrentBitmap());
+    }
 }
 
 TEST(SpritePicturesTest, TheRealPicturesLoadAndCompositeOverABusyBoard)

@@ -258,6 +258,55 @@ TEST(MessageBoxTest, ShowsTheTextWithOneOkAndTheIconAsked)
     }
 }
 
+// The program's boxes are plain: no picture on OK, and a text without an icon before it sits as
+// far from the left edge as the box's right margin.
+TEST(MessageBoxTest, OkHasNoPictureAndATextWithoutIconHasEvenMargins)
+{
+    for (const bool bExclamation : {false, true}) {
+        SCOPED_TRACE(bExclamation);
+        const QString strText = QStringLiteral("YOU LOSE!!\nComputer : 3  You : 1");
+        bool bOkIcon = true;
+        int nLeft = -1, nRight = -1;
+        CModalScript script;
+        script.Then([&](QWidget* pModal) {
+            auto* pBox = qobject_cast<QMessageBox*>(pModal);
+            if (pBox == nullptr || !pBox->isVisible())
+                return false;
+            bOkIcon = !pBox->button(QMessageBox::Ok)->icon().isNull();
+            QLabel* pText = nullptr;
+            for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
+                if (pLabel->text() == strText)
+                    pText = pLabel;
+            }
+            if (pText != nullptr) {
+                // The first column of the box that holds a dark pixel of the text.
+                const QImage image = pBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QRect rc = pText->geometry();
+                const int nBackground = qGray(image.pixel(1, 1));
+                for (int x = 0; x < image.width() && nLeft < 0; ++x) {
+                    for (int y = rc.top(); y <= rc.bottom(); ++y) {
+                        if (qGray(image.pixel(x, y)) + 60 < nBackground) {
+                            nLeft = x;
+                            break;
+                        }
+                    }
+                }
+                nRight = pBox->width() - 1 - rc.right();
+            }
+            script.PostClick(pBox->button(QMessageBox::Ok));
+            return true;
+        });
+        EXPECT_EQ(IDOK, ShowMessageBox(nullptr, strText, bExclamation));
+        EXPECT_TRUE(script.IsDone());
+        EXPECT_FALSE(bOkIcon) << "a picture on OK";
+        ASSERT_GE(nLeft, 0) << "text not found";
+        if (!bExclamation) {
+            // Glyphs begin a pixel or two inside their box.
+            EXPECT_LE(std::abs(nLeft - nRight), 2) << "left " << nLeft << ", right " << nRight;
+        }
+    }
+}
+
 TEST(MessageBoxTest, EscapeClosesTheBoxToo)
 {
     CModalScript script;
