@@ -31,6 +31,7 @@ for i in $(seq "$runs"); do
 done
 shot_game=$(median < "$work/shot.game"); shot_base=$(median < "$work/shot.base")
 
+# shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb 91 140 /dev/null
 

@@ -10,7 +10,7 @@ fail() { echo "deb: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 ||
   { cat "$out/cpack.log" >&2; fail "cpack failed"; }
 debs=("$out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "expected one package, found: ${debs[*]}"
 deb="${debs[0]}"
 [ "$(basename "$deb")" = "12pommlet_${version}_$(dpkg --print-architecture).deb" ] || fail "package file $(basename "$deb")"
 
