@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "Resource.h"
+#include "Settings.h"
 #include "Strings.h"
 
 #include <QApplication>
@@ -19,14 +20,6 @@
 #include <ctime>
 
 namespace {
-
-// Tick period of each speed level: Slow, Normal, Fast.
-constexpr uint32_t SPEED_INTERVAL_MS[] = {1500, 700, 300};
-
-bool IsSpeedLevel(int32_t nLevel)
-{
-    return nLevel >= 0 && nLevel <= 2;
-}
 
 // The five-spot pattern of a die: four corners, then the centre, which overlaps them all.
 constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80, 140}, {50, 90}};
@@ -56,11 +49,11 @@ CDovetarnView::~CDovetarnView()
 
 void CDovetarnView::LoadSettings()
 {
-    m_strSection = QStringLiteral("Settings");
-    const uint32_t nCompWin = GetProfileInt(m_strSection, QStringLiteral("CompWin"), 0);
-    const uint32_t nHumaWin = GetProfileInt(m_strSection, QStringLiteral("HumaWin"), 0);
+    m_strSection = SettingsSection();
+    const uint32_t nCompWin = ReadSetting(SETTING_COMP_WIN);
+    const uint32_t nHumaWin = ReadSetting(SETTING_HUMA_WIN);
     m_turns.SetTallies(static_cast<int32_t>(nCompWin), static_cast<int32_t>(nHumaWin));
-    const auto nLevel = static_cast<int32_t>(GetProfileInt(m_strSection, QStringLiteral("Speed"), 1));
+    const auto nLevel = static_cast<int32_t>(ReadSetting(SETTING_SPEED));
     // An unknown level keeps the turn cycle's Normal period but stays stored as it is.
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
@@ -246,7 +239,7 @@ void CDovetarnView::OnGameOption()
     const int32_t nLevel = m_dlgOption.GetSpeed();
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
-    WriteSetting(QStringLiteral("Speed"), nLevel);
+    WriteSetting(SettingEntry(SETTING_SPEED), nLevel);
 }
 
 bool CDovetarnView::OnUpdateGameOption() const
@@ -267,8 +260,8 @@ void CDovetarnView::OnGameResults()
     // tallies, they stand as they are now, such a win included.
     if (m_dlgResults.WasCleared())
         m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
-    WriteSetting(QStringLiteral("HumaWin"), m_turns.GetHumaWin());
-    WriteSetting(QStringLiteral("CompWin"), m_turns.GetCompWin());
+    WriteSetting(SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin());
+    WriteSetting(SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin());
 }
 
 void CDovetarnView::EnableControl(int nId, bool bEnable)
@@ -315,7 +308,7 @@ void CDovetarnView::RepaintBoard()
 
 void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
 {
-    WriteSetting(nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin"), nValue);
+    WriteSetting(SettingEntry(nTally == TALLY_COMPUTER ? SETTING_COMP_WIN : SETTING_HUMA_WIN), nValue);
 }
 
 // A failed write changes nothing in memory; the value goes out again with its next change.
