@@ -444,8 +444,8 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
         pDlg->show();
         const QStringList expected{QStringLiteral("Untitled"), QStringLiteral("a.txt")};
         QStringList listed;
-        // The folder is read in the background.
-        QTest::qWaitFor(
+        // The folder is read in the background; the comparison below reports what was listed.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 listed.clear();
                 const QModelIndex root = pList->rootIndex();
@@ -454,7 +454,7 @@ TEST_F(AppTest, FileDialogsOfferAllFilesAndAddNoExtension)
                 listed.sort();
                 return listed == expected;
             },
-            5000);
+            5000));
         EXPECT_EQ(listed, expected);
     }
 }
