@@ -12,6 +12,7 @@
 #include "Profile.h"
 #include "RecentFileList.h"
 #include "Resource.h"
+#include "Settings.h"
 #include "SingleDocTemplate.h"
 #include "Strings.h"
 #include "Version.h"
@@ -28,7 +29,6 @@ namespace {
 
 CDovetarnApp theApp;
 
-const QString SECTION_SETTINGS = QStringLiteral("Settings");
 const QString ENTRY_PREVIEW_PAGES = QStringLiteral("PreviewPages");
 
 std::unique_ptr<CMainFrame> CreateMainFrame()
@@ -64,7 +64,7 @@ bool CDovetarnApp::InitInstance()
     QCoreApplication::setApplicationVersion(QString::fromUtf8(VERSION_NUMBER));
     // On Wayland the desktop finds the launcher (and docks group the window with it) by this name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(VERSION_APP_ID));
-    SetRegistryKey(QStringLiteral("Vessamor"));
+        SetRegistryKey(QString::fromUtf8(VERSION_COMPANY_NAME));
     LoadStdProfileSettings(4);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/12Pommlet.ico")));
 
@@ -197,7 +197,7 @@ void CDovetarnApp::LoadStdProfileSettings(int nMaxMRU)
     m_pRecentFileList =
         std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"), nMaxMRU);
     m_pRecentFileList->ReadList();
-    m_nNumPreviewPages = static_cast<int>(GetProfileInt(SECTION_SETTINGS, ENTRY_PREVIEW_PAGES, 0));
+    m_nNumPreviewPages = static_cast<int>(GetProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, 0));
 }
 
 void CDovetarnApp::SaveStdProfileSettings()
@@ -205,7 +205,7 @@ void CDovetarnApp::SaveStdProfileSettings()
     if (m_pRecentFileList)
         m_pRecentFileList->WriteList();
     if (m_nNumPreviewPages != 0)
-        WriteProfileInt(SECTION_SETTINGS, ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
+        WriteProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
 }
 
 void CDovetarnApp::AddToRecentFileList(const QString& strPathName)

@@ -13,7 +13,7 @@ bool CDovetarnDoc::OnNewDocument()
 
 void CDovetarnDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
+    if (ar.IsStoring()) { // NOLINT(bugprone-branch-clone): the two directions, both empty by design
         // Nothing to store: a saved game file has zero length.
     } else {
         // Nothing to load: an opened file only lends its name.

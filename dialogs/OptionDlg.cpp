@@ -3,7 +3,8 @@
 
 #include "Resource.h"
 
-COptionDlg::COptionDlg(QWidget* pParent) : CDialog(IDD_OPTION, pParent)
+// The view keeps this dialog for its whole life: its controls wait until it first opens.
+COptionDlg::COptionDlg(QWidget* pParent) : CDialog(IDD_OPTION, pParent, true)
 {}
 
 void COptionDlg::DoDataExchange(CDataExchange* pDX)

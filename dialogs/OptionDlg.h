@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dialog.h"
+#include "Settings.h"
 
 class COptionDlg : public CDialog {
     Q_OBJECT
@@ -16,5 +17,5 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    int m_nSpeed = 1;
+    int m_nSpeed = SETTING_SPEED.nDefault;
 };

@@ -9,11 +9,9 @@ namespace {
 constexpr uint32_t MAX_TALLY = 5000;
 }
 
-CResultsDlg::CResultsDlg(QWidget* pParent) : CDialog(IDD_RESULTS, pParent)
-{
-    if (QAbstractButton* pClear = GetButton(IDC_CLEAR_RESULTS))
-        connect(pClear, &QAbstractButton::clicked, this, &CResultsDlg::OnClearResults);
-}
+// The view keeps this dialog for its whole life: its controls wait until it first opens.
+CResultsDlg::CResultsDlg(QWidget* pParent) : CDialog(IDD_RESULTS, pParent, true)
+{}
 
 void CResultsDlg::SetResults(uint32_t nComputer, uint32_t nHuman)
 {
@@ -40,6 +38,9 @@ bool CResultsDlg::OnInitDialog()
 {
     m_nOpenedComputerWins = m_nComputerWins;
     m_nOpenedHumanWins = m_nHumanWins;
+    // The controls exist from the first opening on; the button is wired once.
+    if (QAbstractButton* pClear = GetButton(IDC_CLEAR_RESULTS))
+        connect(pClear, &QAbstractButton::clicked, this, &CResultsDlg::OnClearResults, Qt::UniqueConnection);
     return CDialog::OnInitDialog();
 }
 

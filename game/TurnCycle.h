@@ -3,6 +3,7 @@
 
 #include "Board.h"
 #include "ComputerPlayer.h"
+#include "SpeedLevels.h"
 #include "TurnHost.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@ constexpr GamePhase PHASE_NOT_STARTED = -1;
 constexpr GamePhase PHASE_HUMAN = 1;
 constexpr GamePhase PHASE_COMPUTER = 2;
 constexpr GamePhase PHASE_COMPUTER_PICKED = 3;
-
-// The tick period when nothing else has been set (the Normal speed).
-constexpr uint32_t DEFAULT_INTERVAL_MS = 700;
 
 class CTurnCycle {
 public:

@@ -14,6 +14,12 @@ using RGB8 = CPictureMaker::RGB8;
 
 constexpr RGB8 KEY_COLOUR{255, 0, 255};
 
+// The index of pixel (x, y) in a row-by-row image nWidth wide, worked out in size_t from the start.
+size_t PixelIndex(int x, int y, int nWidth)
+{
+    return static_cast<size_t>(y) * static_cast<size_t>(nWidth) + static_cast<size_t>(x);
+}
+
 uint8_t ToByte(double v)
 {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -31,8 +37,7 @@ std::vector<bool> FigureMask(const std::vector<SCENE_PIXEL>& pixels, int nWidth,
     std::vector<int> stack;
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth; ++x)
-            if ((x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) &&
-                !figure[static_cast<size_t>(y * nWidth + x)])
+            if ((x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) && !figure[PixelIndex(x, y, nWidth)])
                 stack.push_back(y * nWidth + x);
     while (!stack.empty()) {
         const int i = stack.back();
@@ -255,13 +260,13 @@ CPictureMaker::CPictureMaker()
     m_head = FigureColours(headPixels, m_headMask);
     for (int y = 0; y < ICON_SIZE; ++y) {
         for (int x = 0; x < ICON_SIZE; ++x) {
-            const size_t i = static_cast<size_t>(y * ICON_SIZE + x);
+            const size_t i = PixelIndex(x, y, ICON_SIZE);
             if (!m_headMask[i])
                 continue;
             // The outermost ring a shade darker, so the white head keeps its shape on a white frame.
             const auto outside = [&](int nx, int ny) {
                 return nx < 0 || ny < 0 || nx >= ICON_SIZE || ny >= ICON_SIZE ||
-                       !m_headMask[static_cast<size_t>(ny * ICON_SIZE + nx)];
+                       !m_headMask[PixelIndex(nx, ny, ICON_SIZE)];
             };
             const bool bEdge = outside(x - 1, y) || outside(x + 1, y) || outside(x, y - 1) || outside(x, y + 1);
             m_head[i] = IconContrast(m_head[i], bEdge ? 0.80 : 1.0);
@@ -293,7 +298,7 @@ std::vector<uint8_t> CPictureMaker::PieceBitmap(bool bSelected) const
     PutPalette(out, palette, 256);
     for (int y = PIECE_HEIGHT - 1; y >= 0; --y) {
         for (int x = 0; x < PIECE_WIDTH; ++x) {
-            const size_t i = static_cast<size_t>(y * PIECE_WIDTH + x);
+            const size_t i = PixelIndex(x, y, PIECE_WIDTH);
             if (!m_figureMask[i])
                 out.push_back(0);
             else
@@ -338,7 +343,7 @@ std::vector<uint8_t> CPictureMaker::Icon() const
         for (int x = 0; x < ICON_SIZE; x += 2) {
             uint8_t nByte = 0;
             for (int k = 0; k < 2; ++k) {
-                const size_t i = static_cast<size_t>(y * ICON_SIZE + x + k);
+                const size_t i = PixelIndex(x + k, y, ICON_SIZE);
                 const uint8_t nIndex = m_headMask[i] ? Nearest(palette, m_head[i], 0) : 0;
                 nByte = static_cast<uint8_t>(nByte | (nIndex << (k == 0 ? 4 : 0)));
             }
@@ -349,7 +354,7 @@ std::vector<uint8_t> CPictureMaker::Icon() const
         for (int x = 0; x < ICON_SIZE; x += 8) {
             uint8_t nByte = 0;
             for (int k = 0; k < 8; ++k)
-                if (!m_headMask[static_cast<size_t>(y * ICON_SIZE + x + k)])
+                if (!m_headMask[PixelIndex(x + k, y, ICON_SIZE)])
                     nByte = static_cast<uint8_t>(nByte | (0x80 >> k));
             out.push_back(nByte);
         }

@@ -1,6 +1,8 @@
 // The Pommlet scene: ellipsoids in plush, skin and felt, lit by one soft key light with sky and bounce light.
 #include "PommletScene.h"
 
+#include "Hash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -54,16 +56,7 @@ enum {
     MAT_POMPOM,
 };
 
-// A fixed hash, so every run draws the same grain.
-uint32_t Hash(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
+// Hashed, not drawn from a generator, so every run draws the same grain.
 double Random(uint32_t a, uint32_t b, uint32_t c)
 {
     return Hash(a * 0x9E3779B1U ^ Hash(b * 0x85EBCA77U ^ Hash(c + 0x27D4EB2FU))) / 4294967296.0;

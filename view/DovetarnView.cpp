@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "Resource.h"
+#include "Settings.h"
 #include "Strings.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@
 bool CDovetarnView::s_bStoreFailureTold = false;
 
 namespace {
-
-// Tick period of each speed level: Slow, Normal, Fast.
-constexpr uint32_t SPEED_INTERVAL_MS[] = {1500, 700, 300};
-
-bool IsSpeedLevel(int32_t nLevel)
-{
-    return nLevel >= 0 && nLevel <= 2;
-}
 
 // The five-spot pattern of a die: four corners, then the centre, which overlaps them all.
 constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80, 140}, {50, 90}};
@@ -62,11 +55,11 @@ CDovetarnView::~CDovetarnView()
 
 void CDovetarnView::LoadSettings()
 {
-    m_strSection = QStringLiteral("Settings");
-    const uint32_t nCompWin = GetProfileInt(m_strSection, QStringLiteral("CompWin"), 0);
-    const uint32_t nHumaWin = GetProfileInt(m_strSection, QStringLiteral("HumaWin"), 0);
+    m_strSection = SettingsSection();
+    const uint32_t nCompWin = ReadSetting(SETTING_COMP_WIN);
+    const uint32_t nHumaWin = ReadSetting(SETTING_HUMA_WIN);
     m_turns.SetTallies(static_cast<int32_t>(nCompWin), static_cast<int32_t>(nHumaWin));
-    const auto nLevel = static_cast<int32_t>(GetProfileInt(m_strSection, QStringLiteral("Speed"), 1));
+    const auto nLevel = static_cast<int32_t>(ReadSetting(SETTING_SPEED));
     // An unknown level keeps the turn cycle's Normal period but stays stored as it is.
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
@@ -262,7 +255,7 @@ void CDovetarnView::OnGameOption()
     const int32_t nLevel = m_dlgOption.GetSpeed();
     if (IsSpeedLevel(nLevel))
         m_turns.SetInterval(SPEED_INTERVAL_MS[nLevel]);
-    WriteSetting(QStringLiteral("Speed"), nLevel);
+    WriteSetting(SettingEntry(SETTING_SPEED), nLevel);
     ShowStoreNotice();
 }
 
@@ -290,8 +283,8 @@ void CDovetarnView::OnGameResults()
             m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
         else
             ReadStoredTallies();
-        WriteSetting(QStringLiteral("HumaWin"), m_turns.GetHumaWin());
-        WriteSetting(QStringLiteral("CompWin"), m_turns.GetCompWin());
+        WriteSetting(SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin());
+        WriteSetting(SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin());
     }
     ShowStoreNotice();
 }
@@ -299,8 +292,8 @@ void CDovetarnView::OnGameResults()
 // Takes the tallies as the profile holds them; a tally it cannot give keeps this copy's count.
 void CDovetarnView::ReadStoredTallies()
 {
-    const auto nComp = GetProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin());
-    const auto nHuma = GetProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin());
+    const auto nComp = GetProfileInt(m_strSection, SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin());
+    const auto nHuma = GetProfileInt(m_strSection, SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin());
     m_turns.SetTallies(static_cast<int32_t>(nComp), static_cast<int32_t>(nHuma));
 }
 
@@ -356,15 +349,15 @@ void CDovetarnView::RepaintBoard()
 // game on the same profile are kept; the game's message then shows the stored tallies.
 void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
 {
-    const QString strEntry = nTally == TALLY_COMPUTER ? QStringLiteral("CompWin") : QStringLiteral("HumaWin");
+    const QString strEntry = nTally == TALLY_COMPUTER ? SettingEntry(SETTING_COMP_WIN) : SettingEntry(SETTING_HUMA_WIN);
     const CProfileLock lock;
     // nValue is this copy's count with the win; without a stored value, that count stands.
     const int32_t nBefore = static_cast<int32_t>(static_cast<uint32_t>(nValue) - 1u);
     const int32_t nNew = static_cast<int32_t>(GetProfileInt(m_strSection, strEntry, nBefore) + 1u);
     const int32_t nComp = static_cast<int32_t>(
-        nTally == TALLY_COMPUTER ? nNew : GetProfileInt(m_strSection, QStringLiteral("CompWin"), m_turns.GetCompWin()));
+        nTally == TALLY_COMPUTER ? nNew : GetProfileInt(m_strSection, SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin()));
     const int32_t nHuma = static_cast<int32_t>(
-        nTally == TALLY_HUMAN ? nNew : GetProfileInt(m_strSection, QStringLiteral("HumaWin"), m_turns.GetHumaWin()));
+        nTally == TALLY_HUMAN ? nNew : GetProfileInt(m_strSection, SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin()));
     m_turns.SetTallies(nComp, nHuma);
     WriteSetting(strEntry, nNew);
 }

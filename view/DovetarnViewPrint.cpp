@@ -31,7 +31,7 @@ QString ReservePdfFile(const QString& strWished)
 {
     const QFileInfo wished(strWished);
     for (int n = 1; n <= MAX_PDF_NAMES; ++n) {
-        const QString strName =
+        QString strName =
             n == 1
                 ? wished.absoluteFilePath()
                 : wished.absoluteDir().filePath(

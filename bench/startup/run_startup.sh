@@ -31,8 +31,9 @@ for i in $(seq "$runs"); do
 done
 shot_game=$(median < "$work/shot.game"); shot_base=$(median < "$work/shot.base")
 
+# shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-start_xvfb 91 140 /dev/null
+start_xvfb "$work/xvfb.log"
 
 # 2. Process start until the board's green first shows on the X screen (both programs show it);
 # 3. resident memory once the window is up; 4. CPU used over two idle seconds with no game

@@ -42,7 +42,10 @@ void CDataExchange::Fail()
         pEdit->selectAll();
 }
 
-CDialog::CDialog(int nIDTemplate, QWidget* pParent)
+CDialog::CDialog(int nIDTemplate, QWidget* pParent) : CDialog(nIDTemplate, pParent, false)
+{}
+
+CDialog::CDialog(int nIDTemplate, QWidget* pParent, bool bDeferControls)
     : QDialog(pParent), m_nIDTemplate(nIDTemplate), m_pTemplate(FindDialogTemplate(nIDTemplate))
 {
     // Caption, system menu and close box; a fixed modal frame without resizing.
@@ -52,20 +55,29 @@ CDialog::CDialog(int nIDTemplate, QWidget* pParent)
         return;
     setWindowTitle(QString::fromStdString(m_pTemplate->strCaption));
     setFont(CTemplateWidgets::TemplateFont(*m_pTemplate));
+    setFixedSize(CTemplateWidgets::TemplateSizePx(*m_pTemplate));
+    if (!bDeferControls)
+        CreateControls();
+}
+
+CDialog::~CDialog() = default;
+
+void CDialog::CreateControls()
+{
+    if (m_pTemplate == nullptr || m_widgets.IsCreated())
+        return;
     m_widgets.Create(this, *m_pTemplate);
-    setFixedSize(m_widgets.GetTemplateSizePx());
     if (QAbstractButton* pOk = m_widgets.GetButton(IDOK))
         connect(pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
     if (QAbstractButton* pCancel = m_widgets.GetButton(IDCANCEL))
         connect(pCancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
 }
 
-CDialog::~CDialog() = default;
-
 int CDialog::DoModal()
 {
     if (m_pTemplate == nullptr || isVisible())
         return -1;
+    CreateControls();
     QWidget* pOwner = FindOwner();
     if (!OnInitDialog())
         return -1;
@@ -90,12 +102,24 @@ bool CDialog::UpdateData(bool bSaveAndValidate)
 
 QWidget* CDialog::GetDlgItem(int nId) const
 {
-    return m_widgets.GetDlgItem(nId);
+    return GetTemplateWidgets().GetDlgItem(nId);
 }
 
 QAbstractButton* CDialog::GetButton(int nId) const
 {
-    return m_widgets.GetButton(nId);
+    return GetTemplateWidgets().GetButton(nId);
+}
+
+CTemplateWidgets& CDialog::GetTemplateWidgets()
+{
+    CreateControls();
+    return m_widgets;
+}
+
+const CTemplateWidgets& CDialog::GetTemplateWidgets() const
+{
+    // Building the controls on first use does not change what the dialog is, only when it is made.
+    return const_cast<CDialog*>(this)->GetTemplateWidgets();
 }
 
 void CDialog::DoDataExchange(CDataExchange* /*pDX*/)
@@ -104,7 +128,7 @@ void CDialog::DoDataExchange(CDataExchange* /*pDX*/)
 bool CDialog::OnInitDialog()
 {
     UpdateData(false);
-    if (QWidget* pFirst = m_widgets.GetFirstTabStop())
+    if (QWidget* pFirst = GetTemplateWidgets().GetFirstTabStop())
         pFirst->setFocus(Qt::TabFocusReason);
     return true;
 }

@@ -35,6 +35,9 @@ public:
     // Builds the widgets of template nIDTemplate at once; without a parent the dialog is owned
     // (centred over, kept in front of) the active window or the main window when it opens.
     explicit CDialog(int nIDTemplate, QWidget* pParent = nullptr);
+    // The same, but with bDeferControls the widgets are built only when the dialog first opens (or
+    // a control is first asked for): for dialogs that live as long as the window and open seldom.
+    CDialog(int nIDTemplate, QWidget* pParent, bool bDeferControls);
     ~CDialog() override;
 
     // Runs the dialog modally: IDOK or IDCANCEL, -1 when it cannot be created (no such
@@ -45,10 +48,11 @@ public:
     bool UpdateData(bool bSaveAndValidate = true);
 
     int GetTemplateId() const { return m_nIDTemplate; }
+    // These build the controls first if they are not built yet.
     QWidget* GetDlgItem(int nId) const;
     QAbstractButton* GetButton(int nId) const;
-    CTemplateWidgets& GetTemplateWidgets() { return m_widgets; }
-    const CTemplateWidgets& GetTemplateWidgets() const { return m_widgets; }
+    CTemplateWidgets& GetTemplateWidgets();
+    const CTemplateWidgets& GetTemplateWidgets() const;
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -66,6 +70,8 @@ protected:
     void reject() override;
 
 private:
+    // Builds the template's widgets and wires OK and Cancel, once.
+    void CreateControls();
     QWidget* FindOwner() const;
     void CentreOver(QWidget* pOwner);
 

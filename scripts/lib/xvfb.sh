@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts that need an X server of their own: start_xvfb LOG starts Xvfb on a display
 # number the server picks itself (-displayfd), so that servers started together never race for one;
 # it exports DISPLAY, sets xvfb_pid and returns once the server answers. wait_until CMD [TRIES] polls

@@ -7,13 +7,14 @@ work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
+# shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "no X server"
 
@@ -27,6 +28,7 @@ app_pid=$!
 # The id of the visible window with exactly this title, waiting for it to appear.
 window() {
   local wid=""
+  # shellcheck disable=SC2317 # called through wait_until's eval
   found() { wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
   wait_until "found '$1'" 100 || return 1
   echo "$wid"
@@ -62,6 +64,7 @@ save="$(open_with "$main" ctrl+s 'Save As')" || fail "Ctrl+S showed no Save As d
 keys "$save" ctrl+a
 xdotool type --delay 20 "my game"
 confirm 'Save As' "$save" || fail "the Save As dialog did not close"
+# shellcheck disable=SC2016 # settle evaluates its argument each time it polls
 settle '[ -f "$work/my game" ]' || fail "no file 'my game' was created: $(ls "$work")"
 [ ! -s "$work/my game" ] || fail "the saved file is not empty"
 [ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed to '$(xdotool getwindowname "$main")'"
@@ -71,6 +74,7 @@ print="$(open_with "$main" ctrl+p 'Print')" || fail "Ctrl+P showed no print dial
 # It proposes a PDF file named after the document in the working folder: just confirm.
 confirm 'Print' "$print" || fail "the print dialog did not close"
 pdf="$work/my game.pdf"
+# shellcheck disable=SC2016
 settle 'pdfinfo "$pdf" >/dev/null 2>&1' || fail "no complete PDF file 'my game.pdf' was written: $(ls "$work")"
 pdftoppm -r 1200 -x 0 -y 0 -W 900 -H 800 -png -singlefile "$pdf" "$work/page"
 # Every pixel that is not white is board green, in a box of 480 x 392.
@@ -82,16 +86,19 @@ other="$(convert "$work/page.png" -crop "$box" +repage -fill black -opaque '#328
 [ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed after printing"
 
 # File > Exit: the saved file is first in the recent-file list.
+# shellcheck disable=SC2034 # read by the condition menu_open polls
 shown="$(windows_shown)"
 menu_open() {
   for _ in 1 2 3 4 5; do
     keys "$main" alt+f
+    # shellcheck disable=SC2016
     wait_until '[ "$(windows_shown)" -gt "$shown" ]' 20 && return 0
   done
   return 1
 }
 menu_open || fail "Alt+F opened no menu"
 xdotool key --clearmodifiers x
+# shellcheck disable=SC2016
 wait_until '! kill -0 "$app_pid" 2>/dev/null' 100 || fail "the game did not end by File > Exit"
 wait "$app_pid" || fail "the game ended with status $?"
 app_pid=""

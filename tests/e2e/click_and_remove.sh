@@ -6,12 +6,13 @@ work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Board.h"
+#include "MisereNim.h"
 
 #include <array>
 #include <ostream>
@@ -9,7 +10,6 @@
 #include <vector>
 
 using Slot = std::pair<int32_t, int32_t>; // stack, slot
-using Position = std::array<int32_t, STACK_COUNT>;
 
 // Readable rectangles in test failures.
 inline void PrintTo(const CRect& rect, std::ostream* os)

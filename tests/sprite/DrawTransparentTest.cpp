@@ -1,6 +1,8 @@
 // Sprite drawing: pixel-exact transparent compositing over busy backgrounds, pieces, and no leftover objects.
 #include "SpriteBitmap.h"
 
+#include "Hash.h"
+
 #include "Resource.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +20,6 @@ constexpr int PIC_W = 58;
 constexpr int PIC_H = 71;
 constexpr int TARGET_W = 120;
 constexpr int TARGET_H = 100;
-
-uint32_t Hash(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 
 // Noise that never happens to be the key colour, so any magenta found on the target came from a picture.
 COLORREF Noise(int x, int y, uint32_t nSeed)

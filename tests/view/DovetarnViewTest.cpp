@@ -2,41 +2,20 @@
 #include "ViewFixture.h"
 
 #include "DialogUnits.h"
+#include "MisereNim.h"
 #include "Profile.h"
 #include "Resource.h"
+#include "Settings.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include <array>
-#include <optional>
 
 namespace {
 
 constexpr QRgb BOARD_GREEN = qRgb(50, 130, 50);
-
-// Misere Nim, solved by brute force: the move (stack, count) into a lost position, if any.
-bool IsLost(std::array<int, 3> n);
-std::optional<std::pair<int, int>> WinningMove(std::array<int, 3> n)
-{
-    for (int s = 0; s < 3; ++s)
-        for (int k = 1; k <= n[s]; ++k) {
-            auto next = n;
-            next[s] -= k;
-            if (next[0] + next[1] + next[2] == 0)
-                continue; // taking the last piece loses
-            if (IsLost(next))
-                return std::make_pair(s, k);
-        }
-    return std::nullopt;
-}
-bool IsLost(std::array<int, 3> n)
-{
-    if (n[0] + n[1] + n[2] == 1)
-        return true;
-    return !WinningMove(n).has_value();
-}
 
 // Pixels of a rectangle that differ from the board's green.
 int NonBackground(const QImage& img, const CRect& rc)
@@ -234,8 +213,7 @@ TEST_F(ViewTest, ComputerWinsAGameAgainstASingleTakerAndTheWinIsStored)
     EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("YOU LOSE!!\n\nComputer: ")))
         << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetCompWin(), nCompBefore + 1);
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("CompWin"), 0),
-              static_cast<uint32_t>(nCompBefore + 1));
+    EXPECT_EQ(ReadSetting(SETTING_COMP_WIN), static_cast<uint32_t>(nCompBefore + 1));
     // A fresh, full board waits for the next game.
     EXPECT_FALSE(View().IsTicking());
     EXPECT_EQ(Turns().GetPhase(), PHASE_NOT_STARTED);
@@ -249,10 +227,10 @@ TEST_F(ViewTest, HumanWinsByPerfectPlay)
     CMessageBoxCloser closer;
     for (int nMove = 0; nMove < 20 && closer.Texts().empty(); ++nMove) {
         Board().UpdateCounts();
-        const std::array<int, 3> n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
-        const auto move = WinningMove(n);
-        ASSERT_TRUE(move.has_value()) << n[0] << n[1] << n[2];
-        ClickPieces(move->first, move->second);
+        const Position n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
+        const std::vector<NimMove> moves = WinningMoves(n);
+        ASSERT_FALSE(moves.empty()) << n[0] << n[1] << n[2];
+        ClickPieces(moves.front().nStack, moves.front().n);
         RightClick();
         TickUntilHumanOrMessage(closer);
     }
@@ -260,8 +238,7 @@ TEST_F(ViewTest, HumanWinsByPerfectPlay)
     EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!\n\nComputer: ")))
         << closer.Texts()[0].toStdString();
     EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Settings"), QStringLiteral("HumaWin"), 0),
-              static_cast<uint32_t>(nHumaBefore + 1));
+    EXPECT_EQ(ReadSetting(SETTING_HUMA_WIN), static_cast<uint32_t>(nHumaBefore + 1));
 }
 
 TEST_F(ViewTest, ComputerStartRunsTheTimerAndShowsItsPick)

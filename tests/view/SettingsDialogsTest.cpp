@@ -5,6 +5,7 @@
 #include "Profile.h"
 #include "Resource.h"
 #include "ResultsDlg.h"
+#include "Settings.h"
 
 #include <QAbstractButton>
 #include <QProcess>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString SECTION = QStringLiteral("Settings");
+const QString SECTION = SettingsSection();
 
 // Runs once a modal dialog of type T is up (and no message box is), then stops looking.
 template <typename T>
@@ -79,7 +80,7 @@ TEST_F(ViewTest, OptionOkStoresTheLevelAndCancelKeepsIt)
     }
     EXPECT_EQ(Entries(writes), QStringList{QStringLiteral("Speed=2")});
     EXPECT_EQ(Turns().GetInterval(), 300u);
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("Speed"), 1), 2u);
+    EXPECT_EQ(GetProfileInt(SECTION, SettingEntry(SETTING_SPEED), 1), 2u);
 
     {
         CDialogDriver<COptionDlg> driver([](COptionDlg& dlg) {
@@ -92,7 +93,7 @@ TEST_F(ViewTest, OptionOkStoresTheLevelAndCancelKeepsIt)
     EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(Turns().GetInterval(), 300u);
     EXPECT_EQ(View().GetOptionDlg().GetSpeed(), 2);
-    WriteProfileInt(SECTION, QStringLiteral("Speed"), 1);
+    WriteProfileInt(SECTION, SettingEntry(SETTING_SPEED), 1);
 }
 
 TEST_F(ViewTest, StoredValuesAreLoadedAsTheyAre)
@@ -103,20 +104,20 @@ TEST_F(ViewTest, StoredValuesAreLoadedAsTheyAre)
     };
     // An unknown level keeps the Normal period, shows no choice and stays stored as it is.
     for (const Case& c : {Case{0, 1500}, Case{2, 300}, Case{1, 700}, Case{-1, 700}, Case{7, 700}}) {
-        WriteProfileInt(SECTION, QStringLiteral("Speed"), c.nSpeed);
-        WriteProfileInt(SECTION, QStringLiteral("CompWin"), -1);
-        WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 5001);
+        WriteProfileInt(SECTION, SettingEntry(SETTING_SPEED), c.nSpeed);
+        WriteProfileInt(SECTION, SettingEntry(SETTING_COMP_WIN), -1);
+        WriteProfileInt(SECTION, SettingEntry(SETTING_HUMA_WIN), 5001);
         auto pFrame = NewFrame();
         CDovetarnView& view = *pFrame->GetView();
         EXPECT_EQ(view.GetTurnCycle().GetInterval(), c.nInterval) << c.nSpeed;
         EXPECT_EQ(view.GetOptionDlg().GetSpeed(), c.nSpeed);
         EXPECT_EQ(view.GetTurnCycle().GetCompWin(), -1);
         EXPECT_EQ(view.GetTurnCycle().GetHumaWin(), 5001);
-        EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("Speed"), 1), static_cast<uint32_t>(c.nSpeed));
+        EXPECT_EQ(GetProfileInt(SECTION, SettingEntry(SETTING_SPEED), 1), static_cast<uint32_t>(c.nSpeed));
     }
-    WriteProfileInt(SECTION, QStringLiteral("Speed"), 1);
-    WriteProfileInt(SECTION, QStringLiteral("CompWin"), 0);
-    WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 0);
+    WriteProfileInt(SECTION, SettingEntry(SETTING_SPEED), 1);
+    WriteProfileInt(SECTION, SettingEntry(SETTING_COMP_WIN), 0);
+    WriteProfileInt(SECTION, SettingEntry(SETTING_HUMA_WIN), 0);
 }
 
 TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
@@ -155,7 +156,7 @@ TEST_F(ViewTest, ResultsOkWritesBothTalliesHumanFirstAndCancelWritesNothing)
         m_pFrame->OnCommand(ID_GAME_RESULTS);
     }
     EXPECT_EQ(Entries(writes), (QStringList{QStringLiteral("HumaWin=0"), QStringLiteral("CompWin=0")}));
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("CompWin"), 7), 0u);
+    EXPECT_EQ(GetProfileInt(SECTION, SettingEntry(SETTING_COMP_WIN), 7), 0u);
 }
 
 TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
@@ -184,8 +185,8 @@ TEST_F(ViewTest, AWinCountedBehindTheResultsDialogSurvivesItsOk)
 
     ASSERT_EQ(closer.Texts(), std::vector<QString>{QStringLiteral("Congratulations!!\n\nComputer: 2 VS Human: 4")});
     EXPECT_EQ(Turns().GetHumaWin(), 4);
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0), 4u);
-    EXPECT_EQ(GetProfileInt(SECTION, QStringLiteral("CompWin"), 0), 2u);
+    EXPECT_EQ(GetProfileInt(SECTION, SettingEntry(SETTING_HUMA_WIN), 0), 4u);
+    EXPECT_EQ(GetProfileInt(SECTION, SettingEntry(SETTING_COMP_WIN), 0), 2u);
 }
 
 // The win is on disk before its message shows: the program is killed while the message is up.

@@ -1,10 +1,14 @@
-// A brute-force misere Nim judge for the three small stacks, independent of the computer's rules.
+// A brute-force misere Nim judge for the three small stacks, independent of the computer's rules;
+// the game tests and the view tests both play against it.
 #pragma once
 
-#include "BoardHelpers.h"
+#include "Board.h"
 
+#include <array>
 #include <map>
 #include <vector>
+
+using Position = std::array<int32_t, STACK_COUNT>; // pieces left in each stack
 
 // True when the player to move loses against best play: taking the last piece loses,
 // so with no piece left the player to move has already won.
