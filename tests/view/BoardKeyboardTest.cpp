@@ -1,7 +1,7 @@
 // Keyboard play on the board view: focus and tab order, the cursor's outline, Space and Return as the
 // mouse buttons, a whole game won by keys alone, and what the board tells a screen reader.
 // Before any Qt header: the game helpers name a variable "slots".
-#include "../game/MisereNim.h"
+#include "MisereNim.h"
 
 #include "ViewFixture.h"
 
