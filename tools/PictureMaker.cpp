@@ -435,13 +435,13 @@ std::vector<uint8_t> CPictureMaker::DesktopIconPng(int nSize)
     const auto alpha = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= nSize || y >= nSize)
             return 0.0;
-        return pixels[static_cast<size_t>(y * nSize + x)].coverage;
+        return pixels[PixelIndex(x, y, nSize)].coverage;
     };
     std::vector<uint8_t> raw;
     for (int y = 0; y < nSize; ++y) {
         raw.push_back(0); // no filter
         for (int x = 0; x < nSize; ++x) {
-            const SCENE_PIXEL& p = pixels[static_cast<size_t>(y * nSize + x)];
+            const SCENE_PIXEL& p = pixels[PixelIndex(x, y, nSize)];
             // The outermost pixels a shade darker, so the white head keeps its shape on a white panel.
             const double dOpenSide = 1 - std::min({alpha(x - 1, y), alpha(x + 1, y), alpha(x, y - 1), alpha(x, y + 1)});
             const RGB8 c = IconContrast(RGB8{ToByte(p.r), ToByte(p.g), ToByte(p.b)}, 1.0 - 0.22 * dOpenSide);

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Tick period of each speed level: Slow, Normal, Fast.
-constexpr uint32_t SPEED_INTERVAL_MS[] = {1500, 700, 300};
-
-bool IsSpeedLevel(int32_t nLevel)
-{
-    return nLevel >= 0 && nLevel <= 2;
-}
-
 // The five-spot pattern of a die: four corners, then the centre, which overlaps them all.
 constexpr CPoint SLOT_OFFSETS[SLOT_COUNT] = {{20, 40}, {20, 140}, {80, 40}, {80, 140}, {50, 90}};
 

@@ -17,7 +17,7 @@ QString GetProfileFileName();
 QString GetProfileWriteError();
 
 // A profile file larger than this is no profile of ours: it is neither read nor overwritten.
-constexpr qint64 MAX_PROFILE_SIZE = 1024 * 1024;
+constexpr qint64 MAX_PROFILE_SIZE = qint64{1024} * 1024;
 
 // Keeps the other copies of the program from writing the profile between a read and the write
 // that follows it (a win adds one to the stored tally, not to this copy's). Not re-entrant: never
