@@ -64,7 +64,7 @@ bool CDovetarnApp::InitInstance()
     QCoreApplication::setApplicationVersion(QString::fromUtf8(VERSION_NUMBER));
     // On Wayland the desktop finds the launcher (and docks group the window with it) by this name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(VERSION_APP_ID));
-        SetRegistryKey(QString::fromUtf8(VERSION_COMPANY_NAME));
+    SetRegistryKey(QString::fromUtf8(VERSION_COMPANY_NAME));
     LoadStdProfileSettings(4);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/12Pommlet.ico")));
 

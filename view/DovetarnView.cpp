@@ -355,9 +355,11 @@ void CDovetarnView::SaveTally(TALLY nTally, int32_t nValue)
     const int32_t nBefore = static_cast<int32_t>(static_cast<uint32_t>(nValue) - 1u);
     const int32_t nNew = static_cast<int32_t>(GetProfileInt(m_strSection, strEntry, nBefore) + 1u);
     const int32_t nComp = static_cast<int32_t>(
-        nTally == TALLY_COMPUTER ? nNew : GetProfileInt(m_strSection, SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin()));
+        nTally == TALLY_COMPUTER ? nNew
+                                 : GetProfileInt(m_strSection, SettingEntry(SETTING_COMP_WIN), m_turns.GetCompWin()));
     const int32_t nHuma = static_cast<int32_t>(
-        nTally == TALLY_HUMAN ? nNew : GetProfileInt(m_strSection, SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin()));
+        nTally == TALLY_HUMAN ? nNew
+                              : GetProfileInt(m_strSection, SettingEntry(SETTING_HUMA_WIN), m_turns.GetHumaWin()));
     m_turns.SetTallies(nComp, nHuma);
     WriteSetting(strEntry, nNew);
 }
