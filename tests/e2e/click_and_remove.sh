@@ -14,33 +14,11 @@ trap cleanup EXIT
 
 # shellcheck source=../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+. "$(dirname "$0")/../../scripts/lib/game.sh"
 start_xvfb "$work/xvfb.log"
 
-export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER
-"$prog" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-wid=""
-find_window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
-wait_until find_window 100 || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
-
-shot() { import -window root "$1"; }
-# The colour of one screen pixel as rrggbb.
-pixel() { convert "$1" -format '%[hex:u.p{'"$2"','"$3"'}]' info: | tail -c 6; }
-green="328232"
-
-# The board starts below the menu bar: the first row whose left pixel is board green, once painted.
-top=""
-board_shown() {
-  shot "$work/before.png"
-  for dy in $(seq 0 80); do
-    if [ "$(pixel "$work/before.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); return 0; fi
-  done
-  return 1
-}
-wait_until board_shown 100 || { echo "no green board in the window"; exit 1; }
+start_game "$prog"
+wait_for_board "$work/before.png"
 
 # Every column has a piece in its top-left slot at (20, 40); count its non-green pixels.
 area() { convert "$1" -crop 29x71+$((X + 20))+$((top + 40)) +repage -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%[fx:round(mean*w*h)]' info:; }

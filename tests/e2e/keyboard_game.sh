@@ -15,32 +15,13 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+. "$(dirname "$0")/../../scripts/lib/game.sh"
 start_xvfb "$work/xvfb.log"
 
-export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER
-"$prog" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-wid=""
-find_window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
-wait_until find_window 100 || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT
+start_game "$prog"
 # Keys go to the window with the input focus; no window manager gives it one, so give it ourselves.
 xdotool windowfocus --sync "$wid"
-
-shot() { import -window root "$1"; }
-pixel() { convert "$1" -format '%[hex:u.p{'"$2"','"$3"'}]' info: | tail -c 6; }
-green="328232"
-top=""
-board_shown() {
-  shot "$work/board.png"
-  for dy in $(seq 0 80); do
-    if [ "$(pixel "$work/board.png" "$X" $((Y + dy)))" = "$green" ]; then top=$((Y + dy)); return 0; fi
-  done
-  return 1
-}
-wait_until board_shown 100 || { echo "no green board in the window"; exit 1; }
+wait_for_board "$work/board.png"
 # The window's board area only: the status bar's lock-key panes are no business of this test.
 board_area="${WIDTH}x$((HEIGHT - 60))+$X+$top"
 board_rgb() { convert "$1" -crop "$board_area" +repage rgb:-; }
