@@ -34,9 +34,10 @@ xdotool mousemove --sync $((X + 35)) $((top + 55)) click 1
 looks_selected() { shot "$work/selected.png"; ! same_board "$work/selected.png" "$work/untouched.png"; }
 wait_until looks_selected || { echo "the clicked piece does not look selected"; exit 1; }
 # The second click lands on the same piece but far from the first (Qt's double-click distance is a
-# few pixels): two presses on one spot within the double-click interval would make a double click,
-# whose second press does nothing, and whether they come that quickly depends on the machine.
-xdotool mousemove --sync $((X + 70)) $((top + 100)) click 1
+# few pixels) and clear of the centre piece: two presses on one spot within the double-click interval
+# would make a double click, whose second press does nothing, and whether they come that quickly
+# depends on the machine.
+xdotool mousemove --sync $((X + 25)) $((top + 100)) click 1
 looks_untouched() { shot "$work/mouse.png"; same_board "$work/mouse.png" "$work/untouched.png"; }
 wait_until looks_untouched || { echo "a mouse player's board differs from the untouched one"; exit 1; }
 # A cursor key shows the cursor; a click on the bare board (a beep) puts it away again.
