@@ -1,5 +1,6 @@
 // Sprite drawing speed: DrawTransparent and a full board against a one-pass masked copy of the same pictures.
 #include "SpriteBitmap.h"
+#include "GdiQt.h"
 
 #include "Resource.h"
 
@@ -40,6 +41,7 @@ struct PICTURES {
     CSpriteBitmap selected;
     PICTURES()
     {
+        SetPictureLoader(LoadBitmapResource);
         if (!normal.LoadBitmap(IDB_PIECE) || !selected.LoadBitmap(IDB_PIECE_SELECTED))
             std::fprintf(stderr, "sprite_bench: the piece pictures did not load\n");
     }

@@ -1,8 +1,8 @@
-// The web page's loading of the piece pictures: the .bmp files the page fetched, read by our own reader.
-#include "SpriteBitmap.h"
+// Piece pictures from the bytes of their .bmp files, read by our own reader: the browser hands the files in,
+// the tests read them from the source tree.
+#include "PictureFiles.h"
 
 #include "BmpFile.h"
-#include "PictureFiles.h"
 
 #include <map>
 
@@ -21,10 +21,10 @@ void SetPictureFile(int nId, std::vector<uint8_t> file)
     Files()[nId] = std::move(file);
 }
 
-bool CSpriteBitmap::LoadBitmap(int nIDResource)
+bool LoadPictureFile(CBitmap& bitmap, int nIDResource)
 {
     const auto it = Files().find(nIDResource);
     if (it == Files().end())
         return false;
-    return LoadBitmapBmp(*this, it->second.data(), it->second.size());
+    return LoadBitmapBmp(bitmap, it->second.data(), it->second.size());
 }

@@ -5,6 +5,20 @@
 // DSna: destination AND NOT source, turns the key-coloured pixels of the copy black.
 constexpr uint32_t ROP_DSNA = 0x00220326;
 
+namespace {
+PictureLoader s_pfnLoader = nullptr;
+}
+
+void SetPictureLoader(PictureLoader pfnLoader)
+{
+    s_pfnLoader = pfnLoader;
+}
+
+bool CSpriteBitmap::LoadBitmap(int nIDResource)
+{
+    return s_pfnLoader != nullptr && s_pfnLoader(*this, nIDResource);
+}
+
 CSize CSpriteBitmap::GetSize() const
 {
     BITMAP bm;

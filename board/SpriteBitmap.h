@@ -8,10 +8,16 @@
 // The colour around the figure in both piece pictures.
 constexpr COLORREF PIECE_KEY_COLOUR = RGB(255, 0, 255);
 
+// Loads one of the program's picture resources (IDB_PIECE, IDB_PIECE_SELECTED) into an empty bitmap as a
+// 32-bit picture. Each front end has its own: the desktop's compiled-in resources, the files the page
+// fetched, the executable's resources.
+using PictureLoader = bool (*)(CBitmap& bitmap, int nIDResource);
+// Names the loader that LoadBitmap uses from now on.
+void SetPictureLoader(PictureLoader pfnLoader);
+
 class CSpriteBitmap : public CBitmap, public CPiecePicture {
 public:
-    // nIDResource is IDB_PIECE or IDB_PIECE_SELECTED; the picture arrives as a 32-bit bitmap. Each front
-    // end brings its own loading (the desktop from its compiled-in resources, the web page from the files).
+    // nIDResource is IDB_PIECE or IDB_PIECE_SELECTED, through the loader last named; false without one.
     bool LoadBitmap(int nIDResource);
     // Asked of the bitmap at every call, never cached; (0, 0) for a picture that did not load.
     CSize GetSize() const override;

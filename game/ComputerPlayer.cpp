@@ -31,14 +31,14 @@ bool IsSmall(int32_t n)
 CComputerPlayer::CComputerPlayer(RandomSource rand) : m_rand(std::move(rand))
 {}
 
-int CComputerPlayer::Draw() const
+int CComputerPlayer::NextRandom() const
 {
     return m_rand ? m_rand() : std::rand();
 }
 
 void CComputerPlayer::TakeOneAtRandom(CBoard& board) const
 {
-    const int r = Draw();
+    const int r = NextRandom();
     const int32_t s = ((r % STACK_COUNT) + STACK_COUNT) % STACK_COUNT;
     for (int32_t k = 0; k < STACK_COUNT; ++k) {
         const int32_t nStack = (s + k) % STACK_COUNT;
@@ -54,7 +54,7 @@ void CComputerPlayer::ChooseMove(CBoard& board, bool& bComputerOpened) const
     // Opening: half the time the one winning move from the full board, else a single piece.
     if (bComputerOpened) {
         bComputerOpened = false;
-        if (Draw() % 2 != 0)
+        if (NextRandom() % 2 != 0)
             board.SelectFromStack(0, 2);
         else
             TakeOneAtRandom(board);

@@ -17,7 +17,7 @@ public:
 
 private:
     void TakeOneAtRandom(CBoard& board) const;
-    int Draw() const;
+    int NextRandom() const;
 
     RandomSource m_rand;
 };

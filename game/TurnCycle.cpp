@@ -21,7 +21,7 @@ CTurnCycle::CTurnCycle(CBoard& board, CComputerPlayer& player, CTurnHost& host, 
     : m_board(board), m_player(player), m_host(host), m_rand(std::move(rand))
 {}
 
-int CTurnCycle::Draw() const
+int CTurnCycle::NextRandom() const
 {
     return m_rand ? m_rand() : std::rand();
 }
@@ -36,7 +36,7 @@ void CTurnCycle::SetUpNewGame()
 {
     m_bComputerOpened = false;
     m_nPhase = PHASE_NOT_STARTED;
-    m_nRotation = ((Draw() % STACK_COUNT) + STACK_COUNT) % STACK_COUNT;
+    m_nRotation = ((NextRandom() % STACK_COUNT) + STACK_COUNT) % STACK_COUNT;
     m_host.EnableControl(IDC_COMPUTER_START, true);
     m_host.EnableControl(IDC_REMOVE, false);
     m_host.EnableControl(IDC_GIVE_UP, false);

@@ -41,7 +41,7 @@ public:
 private:
     void EndOfGame(TALLY nWinner);
     void StartTicksOrReport();
-    int Draw() const;
+    int NextRandom() const;
 
     GamePhase m_nPhase = PHASE_NOT_STARTED;
     bool m_bComputerOpened = false;

@@ -1,44 +1,54 @@
-// The board's accessible interfaces: what a screen reader reads, and the pieces' own objects.
+// The board's accessible interfaces: what a screen reader reads, and the pieces' own objects. They read
+// the board layer (names, pieces, cursor) and the widget (focus, window, screen position).
 #include "BoardAccessible.h"
-
-#include "BoardCursor.h"
-#include "DovetarnView.h"
 
 #include <QWidget>
 #include <QWindow>
 
-CPieceAccessible::CPieceAccessible(CDovetarnView* pView, int32_t nStack, int32_t nSlot)
-    : m_pView(pView), m_nStack(nStack), m_nSlot(nSlot)
+#include <map>
+
+namespace {
+
+std::map<const QWidget*, CBoardAccessibility*>& Registries()
+{
+    static std::map<const QWidget*, CBoardAccessibility*> s_registries;
+    return s_registries;
+}
+
+} // namespace
+
+CPieceAccessible::CPieceAccessible(QWidget* pWidget, CBoardView* pBoard, int32_t nStack, int32_t nSlot)
+    : m_pWidget(pWidget), m_pBoard(pBoard), m_nStack(nStack), m_nSlot(nSlot)
 {}
 
 bool CPieceAccessible::isValid() const
 {
-    return !m_pView.isNull();
+    return !m_pWidget.isNull();
 }
 
 QWindow* CPieceAccessible::window() const
 {
-    return m_pView ? m_pView->window()->windowHandle() : nullptr;
+    return m_pWidget ? m_pWidget->window()->windowHandle() : nullptr;
 }
 
 QAccessibleInterface* CPieceAccessible::parent() const
 {
-    return m_pView ? QAccessible::queryAccessibleInterface(m_pView.data()) : nullptr;
+    return m_pWidget ? QAccessible::queryAccessibleInterface(m_pWidget.data()) : nullptr;
 }
 
 QString CPieceAccessible::text(QAccessible::Text t) const
 {
-    if (!m_pView || t != QAccessible::Name)
+    if (!m_pWidget || t != QAccessible::Name)
         return {};
-    return m_pView->GetPieceName(m_nStack, m_nSlot);
+    return QString::fromStdString(m_pBoard->GetPieceName(m_nStack, m_nSlot));
 }
 
 QRect CPieceAccessible::rect() const
 {
-    if (!m_pView)
+    if (!m_pWidget)
         return {};
-    const CRect rc = m_pView->GetBoard().PieceAt(m_nStack, m_nSlot).GetRect();
-    return {m_pView->mapToGlobal(QPoint(rc.left, rc.top)), QSize(rc.Width(), rc.Height())};
+    const CRect rc = m_pBoard->GetBoard().PieceAt(m_nStack, m_nSlot).GetRect();
+    return {m_pWidget->mapToGlobal(QPoint(rc.left, rc.top)), QSize(rc.Width(), rc.Height())};
 }
 
 QAccessible::State CPieceAccessible::state() const
@@ -46,61 +56,57 @@ QAccessible::State CPieceAccessible::state() const
     QAccessible::State st;
     st.selectable = true;
     st.focusable = true;
-    if (!m_pView)
+    if (!m_pWidget)
         return st;
-    const CPiece& piece = m_pView->GetBoard().PieceAt(m_nStack, m_nSlot);
+    const CPiece& piece = m_pBoard->GetBoard().PieceAt(m_nStack, m_nSlot);
     st.invisible = piece.GetState() != PIECE_PRESENT;
     st.selected = piece.IsSelected() != 0;
-    st.focused = m_pView->hasFocus() && m_pView->IsCursorOn(m_nStack, m_nSlot);
+    st.focused = m_pWidget->hasFocus() && m_pBoard->IsCursorOn(m_nStack, m_nSlot);
     return st;
 }
 
-CBoardAccessible::CBoardAccessible(CDovetarnView* pView) : QAccessibleWidget(pView, QAccessible::List)
+CBoardAccessible::CBoardAccessible(QWidget* pWidget, CBoardView* pBoard)
+    : QAccessibleWidget(pWidget, QAccessible::List), m_pBoard(pBoard)
 {}
-
-CDovetarnView* CBoardAccessible::View() const
-{
-    return static_cast<CDovetarnView*>(widget());
-}
 
 QString CBoardAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
         return QStringLiteral("Board");
     if (t == QAccessible::Description)
-        return View()->GetBoardDescription();
+        return QString::fromStdString(m_pBoard->GetBoardDescription());
     return QAccessibleWidget::text(t);
 }
 
 int CBoardAccessible::childCount() const
 {
-    return static_cast<int>(View()->PresentPieces().size()) + QAccessibleWidget::childCount();
+    return static_cast<int>(m_pBoard->PresentPieces().size()) + QAccessibleWidget::childCount();
 }
 
 QAccessibleInterface* CBoardAccessible::child(int nIndex) const
 {
-    const std::vector<CBoardSpot> pieces = View()->PresentPieces();
+    const std::vector<CBoardSpot> pieces = m_pBoard->PresentPieces();
     const int nPieces = static_cast<int>(pieces.size());
     if (nIndex < 0)
         return nullptr;
     if (nIndex < nPieces) {
-        const int32_t nStack =
-            CBoardCursor::StackOfColumn(View()->GetTurnCycle().GetRotation(), pieces[nIndex].nColumn);
-        return View()->GetAccessibility().Piece(nStack, pieces[nIndex].nSlot);
+        const CBoardSpot& spot = pieces[static_cast<size_t>(nIndex)];
+        CBoardAccessibility* pRegistry = CBoardAccessibility::Of(widget());
+        return pRegistry ? pRegistry->Piece(m_pBoard->StackOfColumn(spot.nColumn), spot.nSlot) : nullptr;
     }
     return QAccessibleWidget::child(nIndex - nPieces);
 }
 
 int CBoardAccessible::indexOfChild(const QAccessibleInterface* pChild) const
 {
-    const std::vector<CBoardSpot> pieces = View()->PresentPieces();
+    const std::vector<CBoardSpot> pieces = m_pBoard->PresentPieces();
     const int nPieces = static_cast<int>(pieces.size());
     if (const auto* pPiece = dynamic_cast<const CPieceAccessible*>(pChild)) {
-        const int32_t nRotation = View()->GetTurnCycle().GetRotation();
-        for (int i = 0; i < nPieces; ++i)
-            if (CBoardCursor::StackOfColumn(nRotation, pieces[i].nColumn) == pPiece->GetStack() &&
-                pieces[i].nSlot == pPiece->GetSlot())
+        for (int i = 0; i < nPieces; ++i) {
+            const CBoardSpot& spot = pieces[static_cast<size_t>(i)];
+            if (m_pBoard->StackOfColumn(spot.nColumn) == pPiece->GetStack() && spot.nSlot == pPiece->GetSlot())
                 return i;
+        }
         return -1;
     }
     const int nIndex = QAccessibleWidget::indexOfChild(pChild);
@@ -109,32 +115,35 @@ int CBoardAccessible::indexOfChild(const QAccessibleInterface* pChild) const
 
 QAccessibleInterface* CBoardAccessible::childAt(int x, int y) const
 {
-    const QPoint pt = View()->mapFromGlobal(QPoint(x, y));
-    if (CPiece* pPiece = View()->PieceFromPoint(pt))
+    const QPoint pt = widget()->mapFromGlobal(QPoint(x, y));
+    CBoardAccessibility* pRegistry = CBoardAccessibility::Of(widget());
+    if (const CPiece* pPiece = m_pBoard->PieceFromPoint(pt.x(), pt.y()); pPiece && pRegistry)
         for (int32_t j = 0; j < SlotsInStack(pPiece->GetStack()); ++j)
-            if (&View()->GetBoard().PieceAt(pPiece->GetStack(), j) == pPiece)
-                return View()->GetAccessibility().Piece(pPiece->GetStack(), j);
+            if (&m_pBoard->GetBoard().PieceAt(pPiece->GetStack(), j) == pPiece)
+                return pRegistry->Piece(pPiece->GetStack(), j);
     return QAccessibleWidget::childAt(x, y);
 }
 
 QAccessibleInterface* CBoardAccessible::focusChild() const
 {
-    if (!View()->hasFocus())
+    if (!widget()->hasFocus())
         return QAccessibleWidget::focusChild();
-    const CBoardSpot spot = View()->GetCursor();
-    const int32_t nRotation = View()->GetTurnCycle().GetRotation();
-    if (!CBoardCursor::IsPresent(View()->GetBoard(), nRotation, spot))
+    const CBoardSpot spot = m_pBoard->GetCursor();
+    CBoardAccessibility* pRegistry = CBoardAccessibility::Of(widget());
+    if (!pRegistry || !CBoardCursor::IsPresent(m_pBoard->GetBoard(), m_pBoard->GetTurnCycle().GetRotation(), spot))
         return nullptr;
-    return View()->GetAccessibility().Piece(CBoardCursor::StackOfColumn(nRotation, spot.nColumn), spot.nSlot);
+    return pRegistry->Piece(m_pBoard->StackOfColumn(spot.nColumn), spot.nSlot);
 }
 
 namespace {
 
+// The board's widget is the one class whose objects are also boards.
 QAccessibleInterface* BoardFactory(const QString& strClass, QObject* pObject)
 {
     if (strClass == QLatin1String("CDovetarnView"))
-        if (auto* pView = qobject_cast<CDovetarnView*>(pObject))
-            return new CBoardAccessible(pView);
+        if (auto* pWidget = qobject_cast<QWidget*>(pObject))
+            if (auto* pBoard = dynamic_cast<CBoardView*>(pObject))
+                return new CBoardAccessible(pWidget, pBoard);
     return nullptr;
 }
 
@@ -149,8 +158,14 @@ void CBoardAccessible::InstallFactory()
     (void)bInstalled;
 }
 
+CBoardAccessibility::CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard) : m_pWidget(pWidget), m_pBoard(pBoard)
+{
+    Registries()[pWidget] = this;
+}
+
 CBoardAccessibility::~CBoardAccessibility()
 {
+    Registries().erase(m_pWidget);
     for (auto& row : m_ids)
         for (QAccessible::Id& id : row)
             if (id != 0) {
@@ -159,13 +174,19 @@ CBoardAccessibility::~CBoardAccessibility()
             }
 }
 
+CBoardAccessibility* CBoardAccessibility::Of(const QWidget* pWidget)
+{
+    const auto it = Registries().find(pWidget);
+    return it == Registries().end() ? nullptr : it->second;
+}
+
 QAccessibleInterface* CBoardAccessibility::Piece(int32_t nStack, int32_t nSlot)
 {
     if (nStack < 0 || nStack >= STACK_COUNT || nSlot < 0 || nSlot >= SlotsInStack(nStack))
         return nullptr;
-    QAccessible::Id& id = m_ids[nStack][nSlot];
+    QAccessible::Id& id = m_ids[static_cast<size_t>(nStack)][static_cast<size_t>(nSlot)];
     if (id == 0)
-        id = QAccessible::registerAccessibleInterface(new CPieceAccessible(m_pView, nStack, nSlot));
+        id = QAccessible::registerAccessibleInterface(new CPieceAccessible(m_pWidget, m_pBoard, nStack, nSlot));
     return QAccessible::accessibleInterface(id);
 }
 

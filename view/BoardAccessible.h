@@ -2,7 +2,7 @@
 // followed by the three buttons, and whose description tells the latest move.
 #pragma once
 
-#include "Board.h"
+#include "BoardView.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,13 +10,11 @@
 
 #include <array>
 
-class CDovetarnView;
-
 // One piece as a list item. It stays alive as long as the view, whether present or not, so that a
 // reader's handle on it never dangles; a removed piece is simply no child of the board.
 class CPieceAccessible : public QAccessibleInterface {
 public:
-    CPieceAccessible(CDovetarnView* pView, int32_t nStack, int32_t nSlot);
+    CPieceAccessible(QWidget* pWidget, CBoardView* pBoard, int32_t nStack, int32_t nSlot);
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -36,7 +34,8 @@ public:
     int32_t GetSlot() const { return m_nSlot; }
 
 private:
-    QPointer<CDovetarnView> m_pView;
+    QPointer<QWidget> m_pWidget;
+    CBoardView* m_pBoard;
     int32_t m_nStack;
     int32_t m_nSlot;
 };
@@ -44,7 +43,7 @@ private:
 // The board view's own interface: pieces in reading order, column by column, then the buttons.
 class CBoardAccessible : public QAccessibleWidget {
 public:
-    explicit CBoardAccessible(CDovetarnView* pView);
+    CBoardAccessible(QWidget* pWidget, CBoardView* pBoard);
 
     QString text(QAccessible::Text t) const override;
     int childCount() const override;
@@ -57,22 +56,26 @@ public:
     static void InstallFactory();
 
 private:
-    CDovetarnView* View() const;
+    CBoardView* m_pBoard;
 };
 
 // The pieces' interfaces of one view, made on first demand and registered with Qt's cache.
 class CBoardAccessibility {
 public:
-    explicit CBoardAccessibility(CDovetarnView* pView) : m_pView(pView) {}
+    CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard);
     ~CBoardAccessibility();
     CBoardAccessibility(const CBoardAccessibility&) = delete;
     CBoardAccessibility& operator=(const CBoardAccessibility&) = delete;
+
+    // The registry of a board's widget, or nullptr.
+    static CBoardAccessibility* Of(const QWidget* pWidget);
 
     QAccessibleInterface* Piece(int32_t nStack, int32_t nSlot);
     // Tells a reader about one piece: Qt's event type, sent only while accessibility is on.
     void Notify(int32_t nStack, int32_t nSlot, QAccessible::Event nEvent);
 
 private:
-    CDovetarnView* m_pView;
+    QWidget* m_pWidget;
+    CBoardView* m_pBoard;
     std::array<std::array<QAccessible::Id, SLOT_COUNT>, STACK_COUNT> m_ids{};
 };

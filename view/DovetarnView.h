@@ -1,55 +1,41 @@
-// The board view: three columns of pieces on the green board, the three buttons, host of the turn cycle.
+// The board view: the Qt widget that shows the board (board/BoardView.h) with its three buttons, turns
+// Qt's events into the board's input, and carries out what the board asks of its window.
 #pragma once
 
-#include "Board.h"
-#include "BoardCursor.h"
-#include "ComputerPlayer.h"
-#include "Gdi.h"
+#include "BoardView.h"
 #include "OptionDlg.h"
 #include "ResultsDlg.h"
-#include "SpriteBitmap.h"
 #include "TemplateWidgets.h"
-#include "TurnCycle.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 struct CPrintInfo;
 class CBoardAccessibility;
-class QPainter;
 
-class CDovetarnView : public QWidget, public CTurnHost {
+class CDovetarnView : public QWidget, public CBoardView {
     Q_OBJECT
 
 public:
     explicit CDovetarnView(QWidget* pParent = nullptr);
     ~CDovetarnView() override;
 
-    // Binds the buttons, fits the main window to the form, lays out the columns and sets up a game.
+    // Binds the buttons, fits the main window to the form, lays out the columns and sets up a game; a
+    // later call (a new or opened document) starts a clean game in the same layout.
     void OnInitialUpdate();
-    // Starts a clean game with the layout kept: used by the new-document and open-document commands.
-    void StartNewGame();
 
-    // Painting, split as the board has always been painted: context preparation, then the pieces.
-    void OnPrepareDC(CDC* pDC) const;
-    void OnDraw(CDC* pDC);
-
-    void OnLButtonDown(const QPoint& point);
-    void OnRButtonDown();
-    void OnTimer();
-    void OnComputerStart();
-    void OnGiveUp();
-    void OnRemove();
-    void OnGameGiveUp();
+    using CBoardView::OnLButtonDown;
+    void OnLButtonDown(const QPoint& point) { OnLButtonDown(point.x(), point.y()); }
+    using CBoardView::PieceFromPoint;
+    CPiece* PieceFromPoint(const QPoint& point) { return PieceFromPoint(point.x(), point.y()); }
+    // The menu item is available exactly while the "Give up!" button is enabled.
     bool OnUpdateGameGiveUp() const;
     void OnGameOption();
-    bool OnUpdateGameOption() const;
     void OnGameResults();
 
     // Printing (DovetarnViewPrint.cpp). Ctrl+P: the print dialog, then one page; a failure is
@@ -66,44 +52,25 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
-    // The piece under a point of the view, the last hit in visiting order; nullptr for none.
-    CPiece* PieceFromPoint(const QPoint& point);
-
-    CTurnCycle& GetTurnCycle() { return m_turns; }
-    CBoard& GetBoard() { return m_board; }
     QSize GetFormSize() const { return m_form.GetTemplateSizePx(); }
-    int32_t GetSpacing() const { return m_nSpacing; }
-    COLORREF GetBackgroundColour() const { return m_crBackground; }
     bool IsTicking() const { return m_nTimerId != 0; }
     QPushButton* GetButton(int nId) const;
     COptionDlg& GetOptionDlg() { return m_dlgOption; }
     CResultsDlg& GetResultsDlg() { return m_dlgResults; }
-    // Lets tests start a fresh run's worth of telling.
-    static void ResetStoreNotice() { s_bStoreFailureTold = false; }
 
-    // The keyboard cursor (BoardKeyboard.cpp): where it stands and whether it is drawn.
-    const CBoardSpot& GetCursor() const { return m_cursor; }
-    bool IsCursorShown() const { return m_bCursorShown; }
-    bool IsCursorOn(int32_t nStack, int32_t nSlot) const;
-    // The outline drawn around the cursor's piece, in view coordinates.
+    // The board layer's texts and places as Qt takes them.
     QRect GetCursorOutline() const;
-    // What a screen reader is told: the latest move and the pieces left in each column.
-    const QString& GetBoardDescription() const { return m_strDescription; }
-    // A piece's name for a screen reader: "Column 2, Pommlet 3 of 4".
-    QString GetPieceName(int32_t nStack, int32_t nSlot) const;
-    // The present pieces, column by column from the left, each in reading order.
-    std::vector<CBoardSpot> PresentPieces() const;
+    QString GetBoardDescription() const { return QString::fromStdString(CBoardView::GetBoardDescription()); }
+    QString GetPieceName(int32_t nStack, int32_t nSlot) const
+    {
+        return QString::fromStdString(CBoardView::GetPieceName(nStack, nSlot));
+    }
     CBoardAccessibility& GetAccessibility() { return *m_pAccess; }
 
-    // CTurnHost
-    void EnableControl(int nId, bool bEnable) override;
+    // CTurnHost: the window's timer and the system's beep.
     bool StartTicks(uint32_t nPeriodMs) override;
     void StopTicks() override;
-    void ShowMessage(const std::string& strText) override;
     void WarningBeep() override;
-    void RepaintRect(const CRect& rect) override;
-    void RepaintBoard() override;
-    void SaveTally(TALLY nTally, int32_t nValue) override;
 
 signals:
     // Emitted with every refusal beep, so that the sound can be observed where there is no speaker.
@@ -114,62 +81,36 @@ signals:
     void storeFailureTold(const QString& strText);
 
 protected:
+    // CBoardView: what the window does for the board.
+    CSize GetClientSize() const override { return {width(), height()}; }
+    void InvalidateBoard(const CRect* pRect) override;
+    void EnableButton(int nId, bool bEnable) override;
+    void DoMessageBox(const std::string& strText, bool bWarning) override;
+    bool HasBoardFocus() const override { return hasFocus(); }
+    void QueueBoardChange() override;
+    void OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot) override;
+    void OnSettingWritten(const char* pszEntry, int32_t nValue) override;
+    void OnStoreNoticeShown(const std::string& strText) override;
+
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    // Keyboard play (BoardKeyboard.cpp).
     void keyPressEvent(QKeyEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
     void DoDataExchange();
-    void LoadSettings();
     void ResizeParentToFit();
-    void WriteSetting(const QString& strEntry, int32_t nValue);
-    void ReadStoredTallies();
-    void ShowStoreNotice();
-
-    // Keyboard play and what a screen reader is told (BoardKeyboard.cpp).
-    void SetUpKeyboard();
-    void MoveCursor(CursorKey key);
-    void ShowCursor(bool bShow);
-    void PaintCursor(QPainter& painter) const;
-    // Compares the board with what was last seen: moves the cursor off removed pieces, tells the
-    // move in the description and sends the accessibility events. Runs after every board change.
-    void NoteBoardChange();
-    void QueueBoardChange();
 
     CTemplateWidgets m_form;
     QPushButton* m_btnGiveUp = nullptr;
     QPushButton* m_btnRemove = nullptr;
     QPushButton* m_btnComputerStart = nullptr;
-    CSpriteBitmap m_bmpPiece;
-    CSpriteBitmap m_bmpPieceSel;
     COptionDlg m_dlgOption;
     CResultsDlg m_dlgResults;
-    CBoard m_board;
-    CComputerPlayer m_player;
-    CTurnCycle m_turns;
-    int32_t m_nSpacing = 0;
-    int32_t m_nMargin = 10;
-    COLORREF m_crBackground = RGB(50, 130, 50);
-    std::array<CPoint, SLOT_COUNT> m_ptSlot{};
-    QString m_strSection;
-    // Why a setting could not be stored, until the player has been told; told once per run.
-    QString m_strStoreFailure;
-    static bool s_bStoreFailureTold;
-
-    bool m_bLaidOut = false;
     int m_nTimerId = 0;
-    CBitmap m_bmpBack;
-
-    CBoardSpot m_cursor;
-    bool m_bCursorShown = false;
-    QString m_strDescription;
-    bool m_bChangeQueued = false;
-    int32_t m_nSeenRotation = -1;
-    std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_nSeenState{};
-    std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_bSeenSelected{};
     std::unique_ptr<CBoardAccessibility> m_pAccess;
 };

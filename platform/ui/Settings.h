@@ -1,23 +1,12 @@
-// The settings the game keeps in its profile: one section, three integer entries and their defaults,
-// declared once for the loading code, the dialogs and the tests.
+// The game's settings (declared with the board's store, SettingsStore.h) as the profile functions take them.
 #pragma once
 
 #include "Profile.h"
-#include "SpeedLevels.h"
+#include "SettingsStore.h"
 
 #include <QString>
 
 #include <cstdint>
-
-struct SETTING {
-    const char* pszEntry;
-    int32_t nDefault;
-};
-
-constexpr const char* SETTINGS_SECTION = "Settings";
-constexpr SETTING SETTING_COMP_WIN{"CompWin", 0};             // games the computer has won
-constexpr SETTING SETTING_HUMA_WIN{"HumaWin", 0};             // games the human has won
-constexpr SETTING SETTING_SPEED{"Speed", SPEED_LEVEL_NORMAL}; // the speed level, carried as stored
 
 // The section and an entry's name as the profile functions take them.
 inline QString SettingsSection()
