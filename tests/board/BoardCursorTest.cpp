@@ -1,6 +1,6 @@
 // Where the keyboard cursor lands: every key over boards with removed pieces, in each column rotation.
 #include "BoardCursor.h"
-#include "../game/FakePicture.h"
+#include "FakePicture.h"
 
 #include <gtest/gtest.h>
 
