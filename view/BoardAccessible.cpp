@@ -2,6 +2,8 @@
 // the board layer (names, pieces, cursor) and the widget (focus, window, screen position).
 #include "BoardAccessible.h"
 
+#include "Narration.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -72,7 +74,7 @@ CBoardAccessible::CBoardAccessible(QWidget* pWidget, CBoardView* pBoard)
 QString CBoardAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
-        return QStringLiteral("Board");
+        return QString::fromStdString(BoardName());
     if (t == QAccessible::Description)
         return QString::fromStdString(m_pBoard->GetBoardDescription());
     return QAccessibleWidget::text(t);

@@ -2,6 +2,8 @@
 // hits, painting, commands, keyboard play, what a screen reader is told, and the settings.
 #include "BoardView.h"
 #include "DialogData.h"
+#include "DialogTemplates.h"
+#include "DialogUnits.h"
 #include "PictureFiles.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +162,9 @@ TEST_F(BoardViewTest, ColumnsAreLaidOutForTheFormAndShowTheStacksInTheirRotation
     };
     for (const Case& c : {Case{0, {3, 4, 5}}, Case{1, {4, 5, 3}}, Case{2, {5, 3, 4}}}) {
         auto pBoard = MakeBoard(c.nRotation);
-        // (480 - 4 * 10 - 60 - 57) / 2, with the untouched piece's right edge at -1 + 58.
+        // The board form's size; (480 - 4 * 10 - 60 - 57) / 2, the untouched piece's right edge at -1 + 58.
+        const CDialogTemplate* pForm = FindDialogTemplate(IDD_BOARD_FORM);
+        EXPECT_EQ((CSize{DluToPixelX(pForm->cx), DluToPixelY(pForm->cy)}), (CSize{BOARD_WIDTH, BOARD_HEIGHT}));
         EXPECT_EQ(pBoard->GetSpacing(), 161);
         pBoard->PaintBackBuffer();
         for (int k = 0; k < 3; ++k) {
@@ -287,6 +291,23 @@ TEST_F(BoardViewTest, KeyboardPlayIsToldMoveByMove)
     // From (1, 4, 5) the computer takes one piece of stack r mod 3 = 0.
     EXPECT_EQ(pBoard->told.back(), "Computer took 1 from column 1. Columns: 0, 4, 5.");
     EXPECT_EQ(pBoard->GetCursor().nColumn, 1) << "the emptied column hands the cursor to the right";
+}
+
+// Clicks and ticks tell what they changed once the window's event is over; one that follows before
+// that has first told the one before it.
+TEST_F(BoardViewTest, MovesOneAfterAnotherAreToldOneByOne)
+{
+    auto pBoard = MakeBoard(0);
+    pBoard->PaintBackBuffer();
+    pBoard->OnLButtonDown(25, 45);
+    pBoard->OnRButtonDown();
+    pBoard->Draws({0, 0});
+    for (int t = 0; t < 3; ++t)
+        pBoard->OnTimer();
+    pBoard->NoteQueuedChange();
+    EXPECT_EQ(pBoard->told,
+              (std::vector<std::string>{"New game. Columns: 3, 4, 5.", "You took 1 from column 1. Columns: 2, 4, 5.",
+                                        "Computer took 1 from column 1. Columns: 1, 4, 5."}));
 }
 
 TEST_F(BoardViewTest, ANewDealKeepsTheCursorsColumnAndSlotWhereTheColumnHasIt)
