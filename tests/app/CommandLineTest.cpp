@@ -4,7 +4,6 @@
 #include "DropRoot.h"
 #include "SmallTmpfs.h"
 
-#include "CommandLineInfo.h"
 #include "HowToPlayDlg.h"
 
 #include <QLabel>
@@ -20,78 +19,8 @@
 
 namespace {
 
-using Cmd = CCommandLineInfo::ShellCommand;
-
-TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileAndClearErrors)
-{
-    struct Case {
-        QStringList args;
-        Cmd nCommand;
-        const char* pszFile;
-        const char* pszScreenshot;
-        const char* pszError; // a part of the message
-    };
-    const Case cases[] = {
-        {{}, CCommandLineInfo::FileNew, "", "", ""},
-        {{"board.txt"}, CCommandLineInfo::FileOpen, "board.txt", "", ""},
-        {{"/home/me/board"}, CCommandLineInfo::FileOpen, "/home/me/board", "", ""},
-        {{"--print", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"/p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"-p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"--print=b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"--help"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"-h"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"/?"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"--version"}, CCommandLineInfo::AppVersion, "", "", ""},
-        {{"--version", "--help"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"--", "-odd name"}, CCommandLineInfo::FileOpen, "-odd name", "", ""},
-        {{"-"}, CCommandLineInfo::FileOpen, "-", "", ""},
-        // Qt's own options are Qt's.
-        {{"-platform", "offscreen", "b"}, CCommandLineInfo::FileOpen, "b", "", ""},
-        {{"--style", "fusion", "-reverse", "-stylesheet=x.qss"}, CCommandLineInfo::FileNew, "", "", ""},
-        {{"--screenshot", "s.png"}, CCommandLineInfo::FileNew, "", "s.png", ""},
-        {{"--screenshot", "s.png", "b"}, CCommandLineInfo::FileOpen, "b", "s.png", ""},
-        // Mistakes.
-        {{"--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
-        {{"-x", "b"}, CCommandLineInfo::AppError, "b", "", "unknown option '-x'"},
-        {{"--help", "--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
-        {{"--print"}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
-        {{"/p"}, CCommandLineInfo::AppError, "", "", "'/p' needs a file name"},
-        {{"--print="}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
-        {{"a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file can be given, not both 'a' and 'b'"},
-        {{"--print", "a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file"},
-        {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "'--screenshot' needs a file name"},
-        {{"--print", "b", "--screenshot", "s.png"},
-         CCommandLineInfo::AppError,
-         "b",
-         "s.png",
-         "cannot be used together"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        CCommandLineInfo info;
-        info.ParseCommandLine(QStringList{QStringLiteral("12Pommlet")} + c.args);
-        EXPECT_EQ(info.m_nShellCommand, c.nCommand);
-        EXPECT_EQ(info.m_strFileName, QLatin1String(c.pszFile));
-        EXPECT_EQ(info.m_strScreenshot, QLatin1String(c.pszScreenshot));
-        if (*c.pszError == '\0') {
-            EXPECT_TRUE(info.m_strError.isEmpty()) << info.m_strError.toStdString();
-        } else {
-            EXPECT_TRUE(info.m_strError.contains(QLatin1String(c.pszError))) << info.m_strError.toStdString();
-        }
-    }
-}
-
-TEST(CommandLineInfoTest, VersionComesFromTheVersionRecord)
-{
-    const QString strVersion = CCommandLineInfo::GetVersionText();
-    EXPECT_TRUE(strVersion.startsWith(QStringLiteral("12Pommlet 1.0.2.0\n"))) << strVersion.toStdString();
-    EXPECT_TRUE(strVersion.contains(QStringLiteral("12 Pommlet Application")));
-    EXPECT_TRUE(strVersion.contains(QStringLiteral("Vessamor")));
-}
-
-// The Windows resource script made from the same record.
-TEST(CommandLineInfoTest, WindowsResourceScriptCarriesTheVersionRecord)
+// The Windows resource script made from the version record.
+TEST(VersionRecordTest, WindowsResourceScriptCarriesTheVersionRecord)
 {
     const QByteArray rc = [] {
         QFile file(QStringLiteral(POMMLET_RC_FILE));
@@ -199,6 +128,9 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
         {{"one", "two"}, 2, "", "12Pommlet: only one file can be given"},
         {{"--screenshot="}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
         {{"--screenshot", ""}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
+        // Qt would take -platform without its value for nothing and start on the default platform.
+        {{"-platform"}, 2, "", "12Pommlet: '-platform' needs a value\n"},
+        {{"-platform", "offscreen", "--help"}, 0, "Usage: 12Pommlet [FILE]\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
