@@ -7,11 +7,13 @@
 #include "HowToPlayDlg.h"
 
 #include <QLabel>
+#include <QScreen>
 
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -391,6 +393,21 @@ TEST_F(AppTest, StartingWithAFileThatCannotBeOpenedSaysSoAndEnds)
     EXPECT_EQ(boxes.Texts()[0],
               QStringLiteral("Cannot open \"%1\".\nThe file does not exist.").arg(Path(QStringLiteral("missing"))));
     EXPECT_EQ(App().GetMainWnd(), nullptr);
+    EXPECT_EQ(Exit(), 1);
+}
+
+// A name longer than the system allows: the box says that, not that the file is missing, and shows the
+// name shortened in its middle, so the box fits the screen.
+TEST_F(AppTest, StartingWithANameTooLongSaysSoInABoxThatFitsTheScreen)
+{
+    const QString strName = Path(QString(100 * 1024, QLatin1Char('n')));
+    CMessageBoxCloser& boxes = Boxes();
+    EXPECT_FALSE(Start({strName}));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const QString strShown = strName.left(26) + QChar(0x2026) + strName.right(53);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("Cannot open \"%1\".\nThe file name is too long.").arg(strShown));
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(boxes.Sizes()[0].width(), std::min(640, rcScreen.width()));
     EXPECT_EQ(Exit(), 1);
 }
 
