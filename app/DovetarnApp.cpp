@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "PrintInfo.h"
 #include "Profile.h"
+#include "ProfileStore.h"
 #include "QtOptions.h"
 #include "RecentFileList.h"
 #include "Resource.h"
@@ -200,16 +201,18 @@ void CDovetarnApp::OnFileOpen()
 
 void CDovetarnApp::LoadStdProfileSettings(int nMaxMRU)
 {
-    m_pRecentFileList =
-        std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"), nMaxMRU);
-    m_pRecentFileList->ReadList();
+    m_pRecentFileList = std::make_unique<CRecentFileList>(nMaxMRU);
+    CProfileStore store;
+    m_pRecentFileList->ReadList(store);
     m_nNumPreviewPages = static_cast<int>(GetProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, 0));
 }
 
 void CDovetarnApp::SaveStdProfileSettings()
 {
-    if (m_pRecentFileList)
-        m_pRecentFileList->WriteList();
+    if (m_pRecentFileList) {
+        CProfileStore store;
+        m_pRecentFileList->WriteList(store);
+    }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
 }
@@ -217,7 +220,7 @@ void CDovetarnApp::SaveStdProfileSettings()
 void CDovetarnApp::AddToRecentFileList(const QString& strPathName)
 {
     if (m_pRecentFileList)
-        m_pRecentFileList->Add(strPathName);
+        m_pRecentFileList->Add(strPathName.toStdString());
 }
 
 bool CDovetarnApp::DoPromptFileName(QString& strFileName, bool bOpenFileDialog)
