@@ -7,6 +7,7 @@
 #include "HowToPlayDlg.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <QPrinterInfo>
@@ -152,6 +153,84 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
     }
     EXPECT_FALSE(QFileInfo::exists(ProfileFile()));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The words of a manual page's line as a reader sees them: a font macro's arguments (split at spaces
+// outside quotes) joined, by a space for one font (.B, .I), directly for alternating fonts (.BI, .RI, ...);
+// font changes dropped, "\-" as "-".
+QString RoffText(const QString& strLine)
+{
+    QString strText = strLine;
+    if (strLine.startsWith(QLatin1Char('.'))) {
+        const QString strMacro = strLine.section(QLatin1Char(' '), 0, 0);
+        QStringList args{QString()};
+        bool bQuoted = false;
+        for (const QChar ch : strLine.mid(strMacro.size() + 1)) {
+            if (ch == QLatin1Char('"'))
+                bQuoted = !bQuoted;
+            else if (ch == QLatin1Char(' ') && !bQuoted)
+                args << QString();
+            else
+                args.back() += ch;
+        }
+        strText = args.join(strMacro.size() == 2 ? QStringLiteral(" ") : QString());
+    }
+    strText.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    strText.replace(QLatin1String("\\-"), QLatin1String("-"));
+    return strText;
+}
+
+// The lines of a manual page's section, from its .SH line to the next.
+QStringList Section(const QStringList& page, const QString& strTitle)
+{
+    const qsizetype nStart = page.indexOf(QStringLiteral(".SH ") + strTitle);
+    if (nStart < 0)
+        return {};
+    QStringList lines;
+    for (qsizetype i = nStart + 1; i < page.size() && !page[i].startsWith(QLatin1String(".SH ")); ++i)
+        lines << page[i];
+    return lines;
+}
+
+// --help and the manual page show the same forms of the command line and explain the same options.
+TEST_F(ProgramTest, ManualPageShowsTheUsageOfHelp)
+{
+    const CRun run = Run({QStringLiteral("--help")}, false);
+    ASSERT_EQ(run.nExit, 0);
+    const QStringList help = run.strOut.split(QLatin1Char('\n'));
+    QStringList helpForms;
+    for (const QString& strLine : help) {
+        if (strLine.isEmpty())
+            break;
+        helpForms << strLine.mid(QStringLiteral("Usage: ").size());
+    }
+    // The options' names stand in the first column, before two spaces or alone on their line.
+    QStringList helpOptions;
+    for (const QString& strLine : help)
+        if (strLine.startsWith(QLatin1String("  ")) && !strLine.startsWith(QLatin1String("   ")))
+            helpOptions << strLine.trimmed().section(QStringLiteral("  "), 0, 0);
+    EXPECT_TRUE(helpForms.contains(QStringLiteral("12Pommlet --screenshot PNG")));
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("\nQt's own options, such as -platform offscreen")));
+
+    QFile file(QStringLiteral(POMMLET_MAN_PAGE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList page = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList manForms;
+    for (const QString& strLine : Section(page, QStringLiteral("SYNOPSIS"))) {
+        if (strLine.startsWith(QLatin1String(".SY ")))
+            manForms << RoffText(strLine);
+        else if (!strLine.startsWith(QLatin1String(".YS")) && !manForms.isEmpty())
+            manForms.back() += QLatin1Char(' ') + RoffText(strLine);
+    }
+    QStringList manOptions;
+    const QStringList options = Section(page, QStringLiteral("OPTIONS"));
+    for (qsizetype i = 0; i + 1 < options.size(); ++i)
+        if (options[i] == QLatin1String(".TP"))
+            manOptions << RoffText(options[i + 1]);
+    EXPECT_EQ(manForms, helpForms);
+    EXPECT_TRUE(manForms.contains(QStringLiteral("12Pommlet --print FILE | /p FILE")));
+    EXPECT_EQ(manOptions, helpOptions);
+    EXPECT_FALSE(Section(page, QStringLiteral("SEE ALSO")).isEmpty());
 }
 
 // The copyright line is written once, in the version record: How to play and --version show that
