@@ -353,6 +353,8 @@ TEST_F(ProgramTest, FileNameNotValidInTheEncodingIsRefusedWithTheRightReason)
                   QStringLiteral("12Pommlet: Cannot open \"%1\". Its name is not valid in the system's encoding.\n")
                       .arg(strShown));
     }
+    // The temporary folder cannot remove a name it cannot decode.
+    EXPECT_EQ(::unlink(raw.constData()), 0);
 }
 
 // A file in a folder the user may not enter: access is denied, the file is not said to be missing.
