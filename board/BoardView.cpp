@@ -178,38 +178,47 @@ CPiece* CBoardView::PieceFromPoint(int32_t x, int32_t y)
     return pHit;
 }
 
+// Every input first tells what the one before it changed, should that still wait to be told: two moves
+// are never told as one.
 void CBoardView::OnLButtonDown(int32_t x, int32_t y)
 {
+    NoteQueuedChange();
     m_turns.ClickPiece(PieceFromPoint(x, y));
 }
 
 void CBoardView::OnRButtonDown()
 {
+    NoteQueuedChange();
     m_turns.RightClick();
 }
 
 void CBoardView::OnTimer()
 {
+    NoteQueuedChange();
     m_turns.Tick();
 }
 
 void CBoardView::OnComputerStart()
 {
+    NoteQueuedChange();
     m_turns.ComputerStart();
 }
 
 void CBoardView::OnGiveUp()
 {
+    NoteQueuedChange();
     m_turns.GiveUp();
 }
 
 void CBoardView::OnRemove()
 {
+    NoteQueuedChange();
     m_turns.Remove();
 }
 
 void CBoardView::OnGameGiveUp()
 {
+    NoteQueuedChange();
     m_turns.GiveUp();
 }
 

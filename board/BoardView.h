@@ -196,7 +196,7 @@ protected:
     CTurnCycle m_turns;
     int32_t m_nSpacing = 0;
     int32_t m_nMargin = 10;
-    COLORREF m_crBackground = BOARD_BACKGROUND;
+    COLORREF m_crBackground; // set by the constructor
     std::array<CPoint, SLOT_COUNT> m_ptSlot{};
     std::string m_strSection;
 

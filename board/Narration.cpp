@@ -1,6 +1,11 @@
 // What a screen reader is told about the board.
 #include "Narration.h"
 
+std::string BoardName()
+{
+    return "Board";
+}
+
 std::string PieceName(int32_t nColumn, int32_t nIndex, int32_t nCount, bool bSelected)
 {
     return "Column " + std::to_string(nColumn + 1) + ", Pommlet " + std::to_string(nIndex + 1) + " of " +

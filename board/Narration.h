@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+// The board's own name, as a list of pieces: "Board".
+std::string BoardName();
 // "Column 2, Pommlet 3 of 4": nColumn and nIndex count from 0; nCount is the pieces left in the column.
 // A selected piece says so: "Column 2, Pommlet 3 of 4, selected".
 std::string PieceName(int32_t nColumn, int32_t nIndex, int32_t nCount, bool bSelected = false);

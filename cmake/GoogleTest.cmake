@@ -5,6 +5,10 @@
 function(pommlet_add_gtests target prefix)
   if(POMMLET_FRONT_END STREQUAL "qt")
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 60 ${ARGN})
+  elseif(EMSCRIPTEN)
+    # Node itself, without the flags Emscripten's toolchain would add for threads the tests don't use.
+    find_program(POMMLET_NODE node REQUIRED)
+    add_test(NAME ${prefix}all COMMAND ${POMMLET_NODE} $<TARGET_FILE:${target}> --gtest_brief=1)
   else()
     add_test(NAME ${prefix}all COMMAND ${target} --gtest_brief=1)
   endif()

@@ -74,7 +74,7 @@ CBoardAccessible::CBoardAccessible(QWidget* pWidget, CBoardView* pBoard)
 QString CBoardAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
-        return QStringLiteral("Board");
+        return QString::fromStdString(BoardName());
     if (t == QAccessible::Description)
         return QString::fromStdString(m_pBoard->GetBoardDescription());
     if (t == QAccessible::Help)

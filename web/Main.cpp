@@ -1,5 +1,10 @@
-// The page's door into the game: exported calls for the page's script, and the page's services for the board.
+// The page's door into the game: exported calls for the page's script, and the page's services (ticks,
+// message boxes, sound, the browser's storage under a Web Lock) for the board.
+#include "DialogData.h"
 #include "DialogTemplates.h"
+#include "DialogUnits.h"
+#include "MenuTemplate.h"
+#include "Narration.h"
 #include "PictureFiles.h"
 #include "Resource.h"
 #include "Strings.h"
@@ -7,6 +12,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,29 +22,91 @@
 EM_JS(int, js_start_ticks, (uint32_t nPeriodMs), { return Module.page.startTicks(nPeriodMs) ? 1 : 0; });
 EM_JS(void, js_stop_ticks, (), { Module.page.stopTicks(); });
 EM_JS(void, js_beep, (), { Module.page.beep(); });
-EM_JS(void, js_write_setting, (const char* pszEntry, int32_t nValue),
-      { Module.page.writeSetting(UTF8ToString(pszEntry), nValue); });
+EM_JS(void, js_tell, (const char* pszText), { Module.page.tell(UTF8ToString(pszText)); });
 // The board is shown as it stands before the message; the call sleeps (Asyncify) until it is dismissed.
-EM_ASYNC_JS(void, js_show_message, (const char* pszText, const char* pszCaption),
-            { await Module.page.showMessage(UTF8ToString(pszText), UTF8ToString(pszCaption)); });
+EM_ASYNC_JS(void, js_show_message, (const char* pszText, const char* pszCaption, int bWarning),
+            { await Module.page.showMessage(UTF8ToString(pszText), UTF8ToString(pszCaption), Boolean(bWarning)); });
+// The browser's storage: -1 when the value is absent or not a 32-bit number, else its 32 bits (as a double).
+EM_JS(double, js_read_setting, (const char* pszKey), { return Module.page.readSetting(UTF8ToString(pszKey)); });
+// 1 when stored; 0 with the reason kept for js_write_error.
+EM_JS(int, js_write_setting, (const char* pszKey, const char* pszValue),
+      { return Module.page.writeSetting(UTF8ToString(pszKey), UTF8ToString(pszValue)) ? 1 : 0; });
+EM_JS(void, js_write_error, (char* pszBuffer, int nSize),
+      { stringToUTF8(Module.page.writeError(), pszBuffer, nSize); });
+// The settings' Web Lock, so that two tabs never interleave a read and the write that follows it.
+EM_ASYNC_JS(int, js_lock, (uint32_t nWaitMs), { return (await Module.page.lock(nWaitMs)) ? 1 : 0; });
+EM_JS(void, js_unlock, (), { Module.page.unlock(); });
 
 namespace {
 
-class CPage : public CWebPage {
+// Keys of the browser's storage: the entry alone for the game's own section, as the page always stored
+// them; "section/entry" for any other.
+std::string StorageKey(const char* pszSection, const char* pszEntry)
+{
+    if (std::string(pszSection) == SETTINGS_SECTION)
+        return pszEntry;
+    return std::string(pszSection) + "/" + pszEntry;
+}
+
+class CWebStore final : public CSettingsStore {
+public:
+    bool ReadInt(const char* pszSection, const char* pszEntry, uint32_t& nValue) override
+    {
+        const double dValue = js_read_setting(StorageKey(pszSection, pszEntry).c_str());
+        if (dValue < 0)
+            return false;
+        nValue = static_cast<uint32_t>(dValue);
+        return true;
+    }
+    bool WriteInt(const char* pszSection, const char* pszEntry, int32_t nValue) override
+    {
+        return Write(StorageKey(pszSection, pszEntry), std::to_string(static_cast<uint32_t>(nValue)));
+    }
+    // The page keeps no strings: no recent files in a browser.
+    bool ReadString(const char*, const char*, std::string&) override { return false; }
+    bool WriteString(const char* pszSection, const char* pszEntry, const std::string& strValue) override
+    {
+        return Write(StorageKey(pszSection, pszEntry), strValue);
+    }
+    bool DeleteSection(const char*) override { return true; }
+    std::string GetWriteError() const override { return m_strError; }
+    std::string GetDisplayName() const override { return "The browser's storage for this page"; }
+    // The page waits for the lock without stopping (the call sleeps, the page goes on), so it can give
+    // another tab the longer wait that the desktop keeps for its exit, even while playing.
+    bool Lock(uint32_t nWaitMs) override { return js_lock(std::max(nWaitMs, STORE_LOCK_WAIT_AT_EXIT_MS)) != 0; }
+    void Unlock() override { js_unlock(); }
+
+private:
+    bool Write(const std::string& strKey, const std::string& strValue)
+    {
+        if (js_write_setting(strKey.c_str(), strValue.c_str()) != 0) {
+            m_strError.clear();
+            return true;
+        }
+        char szError[256] = "";
+        js_write_error(szError, static_cast<int>(sizeof szError));
+        m_strError = szError;
+        return false;
+    }
+    std::string m_strError;
+};
+
+class CPage final : public CWebPage {
 public:
     bool StartTicks(uint32_t nPeriodMs) override { return js_start_ticks(nPeriodMs) != 0; }
     void StopTicks() override { js_stop_ticks(); }
-    void ShowMessage(const std::string& strText) override { js_show_message(strText.c_str(), STR_APP_TITLE); }
+    void ShowMessage(const std::string& strText, bool bWarning) override
+    {
+        js_show_message(strText.c_str(), STR_APP_TITLE, bWarning ? 1 : 0);
+    }
     void Beep() override { js_beep(); }
-    void WriteSetting(const char* pszEntry, int32_t nValue) override { js_write_setting(pszEntry, nValue); }
+    void Tell(const std::string& strText) override { js_tell(strText.c_str()); }
 };
 
 CPage g_page;
-CSpriteBitmap g_bmpPiece;
-CSpriteBitmap g_bmpPieceSel;
 std::unique_ptr<CWebView> g_pView;
 
-std::string JsonString(const std::string& str)
+std::string Json(const std::string& str)
 {
     std::string strOut = "\"";
     for (const char ch : str) {
@@ -54,6 +122,27 @@ std::string JsonString(const std::string& str)
         }
     }
     return strOut + "\"";
+}
+
+std::string Json(int n)
+{
+    return std::to_string(n);
+}
+
+// A string the page reads until the next call that returns one.
+const char* Hand(std::string str)
+{
+    static std::string s_str;
+    s_str = std::move(str);
+    return s_str.c_str();
+}
+
+// Every call into the module ends with the board's news told.
+template <typename Fn>
+void Act(Fn fn)
+{
+    fn();
+    g_pView->NoteQueuedChange();
 }
 
 } // namespace
@@ -72,14 +161,13 @@ EMSCRIPTEN_KEEPALIVE void pommlet_picture(int nId, uint8_t* pData, int nSize)
     std::free(pData);
 }
 
-// Loads the pictures and starts the first game; 0 when a picture could not be read.
-EMSCRIPTEN_KEEPALIVE int pommlet_start(uint32_t nCompWin, uint32_t nHumaWin, uint32_t nSpeed, uint32_t nSeed)
+// Loads the pictures and the settings and starts the first game; 0 when a picture could not be read.
+EMSCRIPTEN_KEEPALIVE int pommlet_start(uint32_t nSeed)
 {
-    if (!g_bmpPiece.LoadBitmap(IDB_PIECE) || !g_bmpPieceSel.LoadBitmap(IDB_PIECE_SELECTED))
+    g_pView = std::make_unique<CWebView>(g_page, std::make_unique<CWebStore>(), nSeed);
+    if (g_pView->GetBoard().PieceAt(0, 0).GetRect().Width() == 0)
         return 0;
-    std::srand(nSeed);
-    g_pView = std::make_unique<CWebView>(g_page);
-    g_pView->Start(&g_bmpPiece, &g_bmpPieceSel, nCompWin, nHumaWin, nSpeed);
+    g_pView->SetUpBoard(BOARD_WIDTH);
     return 1;
 }
 
@@ -90,38 +178,69 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* pommlet_paint()
 
 EMSCRIPTEN_KEEPALIVE void pommlet_click(int x, int y)
 {
-    g_pView->OnLButtonDown(x, y);
+    Act([&] {
+        // Positions come from the last paint, as on the desktop; a click puts the keyboard cursor away.
+        g_pView->ShowCursor(false);
+        g_pView->Paint();
+        g_pView->OnLButtonDown(x, y);
+    });
 }
 
-// The keyboard's toggle: exactly a left click on that piece.
 EMSCRIPTEN_KEEPALIVE void pommlet_click_piece(int nStack, int nSlot)
 {
-    g_pView->OnPieceClick(nStack, nSlot);
+    Act([&] { g_pView->OnPieceClick(nStack, nSlot); });
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_right_click()
 {
-    g_pView->OnRButtonDown();
+    Act([] {
+        g_pView->ShowCursor(false);
+        g_pView->OnRButtonDown();
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_tick()
 {
-    g_pView->OnTimer();
+    Act([] { g_pView->OnTimer(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_command(int nId)
 {
-    g_pView->OnCommand(nId);
+    Act([&] { g_pView->OnCommand(nId); });
+}
+
+// A key of keyboard play (BOARD_KEY) while the board has the focus.
+EMSCRIPTEN_KEEPALIVE void pommlet_key(int nKey)
+{
+    Act([&] { g_pView->OnBoardKey(static_cast<BOARD_KEY>(nKey)); });
+}
+
+EMSCRIPTEN_KEEPALIVE void pommlet_focus(int bFocus)
+{
+    g_pView->SetFocus(bFocus != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_set_speed(int nLevel)
 {
-    g_pView->SetSpeed(nLevel);
+    Act([&] {
+        g_pView->SaveSpeed(nLevel);
+        g_pView->ShowStoreNotice();
+    });
+}
+
+// The tallies as stored now (another tab's wins included), for the Results dialog and after a storage
+// event.
+EMSCRIPTEN_KEEPALIVE void pommlet_read_tallies()
+{
+    g_pView->ReadStoredTallies();
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_set_results(int bCleared, uint32_t nComp, uint32_t nHuma)
 {
-    g_pView->SetResults(bCleared != 0, nComp, nHuma);
+    Act([&] {
+        g_pView->SaveResults(bCleared != 0, nComp, nHuma);
+        g_pView->ShowStoreNotice();
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE int pommlet_enabled(int nId)
@@ -131,27 +250,27 @@ EMSCRIPTEN_KEEPALIVE int pommlet_enabled(int nId)
 
 EMSCRIPTEN_KEEPALIVE int pommlet_can_change_option()
 {
-    return g_pView->CanChangeOption() ? 1 : 0;
+    return g_pView->OnUpdateGameOption() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pommlet_phase()
 {
-    return g_pView->Turns().GetPhase();
+    return g_pView->GetTurnCycle().GetPhase();
 }
 
 EMSCRIPTEN_KEEPALIVE int pommlet_rotation()
 {
-    return g_pView->Turns().GetRotation();
+    return g_pView->GetTurnCycle().GetRotation();
 }
 
 EMSCRIPTEN_KEEPALIVE uint32_t pommlet_comp_win()
 {
-    return static_cast<uint32_t>(g_pView->Turns().GetCompWin());
+    return static_cast<uint32_t>(g_pView->GetTurnCycle().GetCompWin());
 }
 
 EMSCRIPTEN_KEEPALIVE uint32_t pommlet_huma_win()
 {
-    return static_cast<uint32_t>(g_pView->Turns().GetHumaWin());
+    return static_cast<uint32_t>(g_pView->GetTurnCycle().GetHumaWin());
 }
 
 EMSCRIPTEN_KEEPALIVE int pommlet_speed()
@@ -161,13 +280,13 @@ EMSCRIPTEN_KEEPALIVE int pommlet_speed()
 
 EMSCRIPTEN_KEEPALIVE uint32_t pommlet_interval()
 {
-    return g_pView->Turns().GetInterval();
+    return g_pView->GetTurnCycle().GetInterval();
 }
 
 // A piece as the page sees it: -1 removed, 0 present, 1 present and selected.
 EMSCRIPTEN_KEEPALIVE int pommlet_piece(int nStack, int nSlot)
 {
-    const CPiece& piece = g_pView->Board().PieceAt(nStack, nSlot);
+    const CPiece& piece = g_pView->GetBoard().PieceAt(nStack, nSlot);
     if (piece.GetState() != PIECE_PRESENT)
         return -1;
     return piece.IsSelected() ? 1 : 0;
@@ -176,9 +295,33 @@ EMSCRIPTEN_KEEPALIVE int pommlet_piece(int nStack, int nSlot)
 // Where a piece was last drawn: 0 left, 1 top, 2 right, 3 bottom.
 EMSCRIPTEN_KEEPALIVE int pommlet_piece_rect(int nStack, int nSlot, int nSide)
 {
-    const CRect rect = g_pView->Board().PieceAt(nStack, nSlot).GetRect();
+    const CRect rect = g_pView->GetBoard().PieceAt(nStack, nSlot).GetRect();
     const int32_t sides[] = {rect.left, rect.top, rect.right, rect.bottom};
     return sides[nSide & 3];
+}
+
+// The board as a screen reader's list, as JSON: the present pieces in reading order, column by column,
+// each with its place, name, selection and rectangle, and the item under the cursor.
+EMSCRIPTEN_KEEPALIVE const char* pommlet_pieces()
+{
+    std::string str = "{\"items\":[";
+    bool bFirst = true;
+    for (const CBoardSpot& spot : g_pView->PresentPieces()) {
+        const int32_t nStack = g_pView->StackOfColumn(spot.nColumn);
+        const CPiece& piece = g_pView->GetBoard().PieceAt(nStack, spot.nSlot);
+        const CRect rc = piece.GetRect();
+        str += bFirst ? "" : ",";
+        bFirst = false;
+        str += "{\"column\":" + Json(spot.nColumn) + ",\"slot\":" + Json(spot.nSlot) + ",\"stack\":" + Json(nStack) +
+               ",\"name\":" + Json(g_pView->GetPieceName(nStack, spot.nSlot)) +
+               ",\"selected\":" + (piece.IsSelected() ? "true" : "false") + ",\"left\":" + Json(rc.left) +
+               ",\"top\":" + Json(rc.top) + ",\"right\":" + Json(rc.right) + ",\"bottom\":" + Json(rc.bottom) + "}";
+    }
+    const CBoardSpot& cursor = g_pView->GetCursor();
+    str += "],\"cursor\":{\"column\":" + Json(cursor.nColumn) + ",\"slot\":" + Json(cursor.nSlot) +
+           "},\"cursorShown\":" + (g_pView->IsCursorShown() ? "true" : "false") +
+           ",\"description\":" + Json(g_pView->GetBoardDescription()) + "}";
+    return Hand(str);
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_set_position(int nRotation, uint32_t nPresent, uint32_t nSelected)
@@ -186,29 +329,84 @@ EMSCRIPTEN_KEEPALIVE void pommlet_set_position(int nRotation, uint32_t nPresent,
     g_pView->SetPosition(nRotation, nPresent, nSelected);
 }
 
-// A dialog template as JSON, for the page to build the same dialog from: caption, size and controls
-// in dialog units. Valid until the next call.
+// A Results box's text: the tally, or -1 when it is not an unsigned number, -2 when it is out of range.
+EMSCRIPTEN_KEEPALIVE int pommlet_parse_tally(const char* pszText)
+{
+    uint32_t nValue = 0;
+    if (!ParseUnsigned(pszText, nValue))
+        return -1;
+    return nValue > MAX_TALLY ? -2 : static_cast<int>(nValue);
+}
+
+// A dialog template as JSON, for the page to build the same dialog from: caption, size and controls in
+// pixels, from dialog units as the desktop turns them into pixels.
 EMSCRIPTEN_KEEPALIVE const char* pommlet_template(int nId)
 {
-    static std::string s_strJson;
     const CDialogTemplate* pTemplate = FindDialogTemplate(nId);
     if (!pTemplate)
         return "null";
-    s_strJson = "{\"caption\":" + JsonString(pTemplate->strCaption) + ",\"cx\":" + std::to_string(pTemplate->cx) +
-                ",\"cy\":" + std::to_string(pTemplate->cy) + ",\"items\":[";
+    std::string str = "{\"caption\":" + Json(pTemplate->strCaption) + ",\"cx\":" + Json(DluToPixelX(pTemplate->cx)) +
+                      ",\"cy\":" + Json(DluToPixelY(pTemplate->cy)) + ",\"items\":[";
     bool bFirst = true;
     for (const CDialogItemTemplate& item : pTemplate->items) {
-        if (!bFirst)
-            s_strJson += ',';
+        str += bFirst ? "" : ",";
         bFirst = false;
-        s_strJson += "{\"id\":" + std::to_string(item.nId) + ",\"kind\":" + std::to_string(item.nKind) +
-                     ",\"style\":" + std::to_string(item.dwStyle) + ",\"exStyle\":" + std::to_string(item.dwExStyle) +
-                     ",\"text\":" + JsonString(item.strText) + ",\"x\":" + std::to_string(item.x) +
-                     ",\"y\":" + std::to_string(item.y) + ",\"cx\":" + std::to_string(item.cx) +
-                     ",\"cy\":" + std::to_string(item.cy) + "}";
+        str += "{\"id\":" + Json(item.nId) + ",\"kind\":" + Json(item.nKind) +
+               ",\"style\":" + std::to_string(item.dwStyle) + ",\"exStyle\":" + std::to_string(item.dwExStyle) +
+               ",\"text\":" + Json(item.strText) + ",\"x\":" + Json(DluToPixelX(item.x)) +
+               ",\"y\":" + Json(DluToPixelY(item.y)) + ",\"cx\":" + Json(DluToPixelX(item.cx)) +
+               ",\"cy\":" + Json(DluToPixelY(item.cy)) + "}";
     }
-    s_strJson += "]}";
-    return s_strJson.c_str();
+    return Hand(str + "]}");
+}
+
+// What the page says and the ids it speaks in, from the program's own tables, as JSON: the menu with its
+// prompts, the texts, the resource ids, the control kinds and style bits, the keys of keyboard play.
+EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
+{
+    std::string str = "{\"menu\":[";
+    bool bFirstPopup = true;
+    for (const CMenuPopupTemplate& popup : GetMainMenu()) {
+        str += bFirstPopup ? "" : ",";
+        bFirstPopup = false;
+        str += "{\"text\":" + Json(popup.pszText) + ",\"items\":[";
+        bool bFirst = true;
+        for (const CMenuItemTemplate& item : popup.items) {
+            str += bFirst ? "" : ",";
+            bFirst = false;
+            str += "{\"id\":" + Json(item.nId) + ",\"text\":" + Json(item.pszText) +
+                   ",\"prompt\":" + Json(GetCommandPrompt(item.nId)) + "}";
+        }
+        str += "]}";
+    }
+    str += "],\"text\":{\"appTitle\":" + Json(STR_APP_TITLE) + ",\"idle\":" + Json(STR_IDLE_MESSAGE) +
+           ",\"notUnsigned\":" + Json(NotUnsignedText()) + ",\"outOfRange\":" + Json(OutOfRangeText(0, MAX_TALLY)) +
+           ",\"ok\":\"OK\",\"board\":" + Json(BoardName()) + "}";
+    str += ",\"id\":{\"IDOK\":" + Json(IDOK) + ",\"IDCANCEL\":" + Json(IDCANCEL) +
+           ",\"IDD_HOW_TO_PLAY\":" + Json(IDD_HOW_TO_PLAY) + ",\"IDD_BOARD_FORM\":" + Json(IDD_BOARD_FORM) +
+           ",\"IDD_OPTION\":" + Json(IDD_OPTION) + ",\"IDD_RESULTS\":" + Json(IDD_RESULTS) +
+           ",\"IDB_PIECE\":" + Json(IDB_PIECE) + ",\"IDB_PIECE_SELECTED\":" + Json(IDB_PIECE_SELECTED) +
+           ",\"IDC_COMPUTER_START\":" + Json(IDC_COMPUTER_START) + ",\"IDC_GIVE_UP\":" + Json(IDC_GIVE_UP) +
+           ",\"IDC_REMOVE\":" + Json(IDC_REMOVE) + ",\"IDC_CLEAR_RESULTS\":" + Json(IDC_CLEAR_RESULTS) +
+           ",\"IDC_COMPUTER_WINS\":" + Json(IDC_COMPUTER_WINS) + ",\"IDC_HUMAN_WINS\":" + Json(IDC_HUMAN_WINS) +
+           ",\"ID_GAME_GIVE_UP\":" + Json(ID_GAME_GIVE_UP) + ",\"ID_GAME_OPTION\":" + Json(ID_GAME_OPTION) +
+           ",\"ID_GAME_RESULTS\":" + Json(ID_GAME_RESULTS) + ",\"ID_APP_EXIT\":" + Json(ID_APP_EXIT) +
+           ",\"ID_APP_ABOUT\":" + Json(ID_APP_ABOUT) + "}";
+    str += ",\"kind\":{\"PUSH\":" + Json(KIND_PUSHBUTTON) + ",\"DEFPUSH\":" + Json(KIND_DEFPUSHBUTTON) +
+           ",\"GROUP\":" + Json(KIND_GROUPBOX) + ",\"RADIO\":" + Json(KIND_AUTORADIO) + ",\"EDIT\":" + Json(KIND_EDIT) +
+           ",\"STATIC\":" + Json(KIND_STATIC) + ",\"ICON\":" + Json(KIND_ICON) + "}";
+    str += ",\"style\":{\"SS_CENTER\":" + std::to_string(SS_CENTER) + ",\"BS_CENTER\":" + std::to_string(BS_CENTER) +
+           ",\"WS_EX_RIGHT\":" + std::to_string(WS_EX_RIGHT) + "}";
+    str += ",\"key\":{\"ArrowUp\":" + Json(BOARD_KEY_UP) + ",\"ArrowDown\":" + Json(BOARD_KEY_DOWN) +
+           ",\"ArrowLeft\":" + Json(BOARD_KEY_LEFT) + ",\"ArrowRight\":" + Json(BOARD_KEY_RIGHT) +
+           ",\"Home\":" + Json(BOARD_KEY_HOME) + ",\"End\":" + Json(BOARD_KEY_END) +
+           ",\" \":" + Json(BOARD_KEY_SELECT) + ",\"Enter\":" + Json(BOARD_KEY_TAKE) + "}";
+    str += ",\"board\":{\"width\":" + Json(BOARD_WIDTH) + ",\"height\":" + Json(BOARD_HEIGHT) + "}";
+    str += ",\"setting\":{\"CompWin\":" + Json(SETTING_COMP_WIN.pszEntry) +
+           ",\"HumaWin\":" + Json(SETTING_HUMA_WIN.pszEntry) + ",\"Speed\":" + Json(SETTING_SPEED.pszEntry) + "}";
+    str += ",\"phase\":{\"NOT_STARTED\":" + Json(PHASE_NOT_STARTED) + ",\"HUMAN\":" + Json(PHASE_HUMAN) +
+           ",\"COMPUTER\":" + Json(PHASE_COMPUTER) + ",\"COMPUTER_PICKED\":" + Json(PHASE_COMPUTER_PICKED) + "}}";
+    return Hand(str);
 }
 
 } // extern "C"

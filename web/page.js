@@ -1,106 +1,91 @@
-// 12Pommlet's page: the window around the board (menu, buttons, status line, dialogs, ticks, settings,
-// keyboard and screen-reader support). The game itself runs in pommlet.wasm, the same code as the desktop.
+// 12Pommlet's page: the window around the board (menu, buttons, status line, dialogs, ticks, storage,
+// keyboard and screen-reader support). The game itself runs in pommlet.wasm, the same code as the desktop;
+// every id, text, menu item and key the page uses comes from the module's tables.
 'use strict';
 
 (function () {
-  const BOARD_WIDTH = 480;
-  const BOARD_HEIGHT = 392;
-  const STACK_COUNT = 3;
-
-  // Ids shared with the program (res/Resource.h).
-  const IDOK = 1;
-  const IDCANCEL = 2;
-  const IDD_HOW_TO_PLAY = 100;
-  const IDD_BOARD_FORM = 101;
-  const IDD_OPTION = 132;
-  const IDD_RESULTS = 133;
-  const IDB_PIECE = 130;
-  const IDB_PIECE_SELECTED = 131;
-  const IDC_COMPUTER_START = 1000;
-  const IDC_GIVE_UP = 1001;
-  const IDC_REMOVE = 1002;
-  const IDC_CLEAR_RESULTS = 1007;
-  const IDC_COMPUTER_WINS = 1008;
-  const IDC_HUMAN_WINS = 1009;
-  const ID_GAME_GIVE_UP = 32771;
-  const PHASE_NOT_STARTED = -1;
-  const PHASE_COMPUTER_PICKED = 3;
-  const KIND = { PUSH: 0, DEFPUSH: 1, GROUP: 2, RADIO: 3, EDIT: 4, STATIC: 5, ICON: 6 };
-  const SS_CENTER = 0x0001;
-  const BS_CENTER = 0x0300;
-  const WS_EX_RIGHT = 0x1000;
-  const APP_TITLE = '12Pommlet';
-  const IDLE_MESSAGE = 'Ready';
-  const MAX_TALLY = 5000;
-
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
   const context = canvas.getContext('2d', { alpha: false });
   const piecesBox = $('pieces');
   const status = $('status');
 
+  let R = null; // the program's tables: ids, texts, menu, keys (pommlet_resources)
   let mod = null; // the game module
   let ticker = 0;
   let busy = false; // the core is inside a call (possibly asleep in a message box)
   let queue = Promise.resolve();
-  let storageFailed = false;
-  let cursor = null; // {column, slot}: the keyboard cursor, by screen column
-  let cursorShown = false;
-  let lastCounts = null; // pieces per screen column after the last call, to tell moves
   let audio = null;
+  let writeError = '';
+  let releaseLock = null;
   const buttons = {};
   // What the end-to-end test reads: refusal beeps, messages shown, and each call into the core with
-  // the state it left.
-  // firstDrawMs: when the first board reached the screen, for the benchmark.
+  // the state it left. firstDrawMs: when the first board reached the screen, for the benchmark.
   const test = { beeps: 0, messages: [], calls: [], firstDrawMs: 0 };
 
-  // ---- The board form's dialog units, as the desktop turns them into pixels.
-  const dluX = (x) => Math.trunc((6 * x + 2) / 4);
-  const dluY = (y) => Math.trunc((13 * y + 4) / 8);
+  const json = (ptr) => JSON.parse(mod.UTF8ToString(ptr));
+  const template = (id) => json(mod._pommlet_template(id));
+  const board = () => json(mod._pommlet_pieces());
 
-  function template(id) {
-    return JSON.parse(mod.UTF8ToString(mod._pommlet_template(id)));
-  }
-
-  // ---- Settings: the same names as the desktop; a value that is not a number reads as the default.
-  function readSetting(name, fallback) {
+  // ---- The browser's storage, for the module's settings store. A value that is not a 32-bit number
+  // reads as absent (-1), so the default applies.
+  function readSetting(key) {
     let text = null;
     try {
-      text = window.localStorage.getItem(name);
+      text = window.localStorage.getItem(key);
     } catch (e) {
-      return fallback;
+      return -1;
     }
     if (text === null || !/^\s*[+-]?\d+\s*$/.test(text))
-      return fallback;
+      return -1;
     const n = Number(text.trim());
     if (!Number.isSafeInteger(n) || n < -2147483648 || n > 4294967295)
-      return fallback;
+      return -1;
     return n >>> 0;
   }
 
-  function writeSetting(name, value) {
+  function writeSetting(key, value) {
     try {
-      window.localStorage.setItem(name, String(value >>> 0));
+      window.localStorage.setItem(key, value);
+      return true;
     } catch (e) {
-      if (!storageFailed) {
-        storageFailed = true;
-        const notice = $('notice');
-        notice.textContent = 'This browser does not let the page store anything: results will not be kept.';
-        notice.hidden = false;
-      }
+      writeError = e.name || String(e);
+      return false;
     }
   }
 
+  // The settings' Web Lock, held until unlock; false when another tab keeps it longer than waitMs.
+  function lock(waitMs) {
+    if (!navigator.locks)
+      return Promise.resolve(true);
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), waitMs);
+    return new Promise((resolve) => {
+      navigator.locks.request(`${document.title} settings`, { signal: abort.signal },
+        () => new Promise((release) => {
+          clearTimeout(timer);
+          releaseLock = release;
+          resolve(true);
+        })).catch(() => resolve(false));
+    });
+  }
+
+  function unlock() {
+    if (releaseLock)
+      releaseLock();
+    releaseLock = null;
+  }
+
   // ---- Calls into the core, one at a time. While one is asleep in a message box, the others wait.
-  function enter(name, args) {
+  function enter(name, args, types) {
     const run = async () => {
       busy = true;
       try {
-        await mod.ccall(name, null, args.map(() => 'number'), args, { async: true });
+        await mod.ccall(name, null, types || args.map(() => 'number'), args, { async: true });
       } finally {
         busy = false;
       }
-      refresh(name === 'pommlet_tick' ? 'computer' : 'player');
+      refresh();
       test.calls.push({ name, phase: mod._pommlet_phase(), pieces: pieceStates(), told: $('moves').textContent,
         cursor: piecesBox.getAttribute('aria-activedescendant') });
     };
@@ -141,39 +126,35 @@
     }
   }
 
-  // ---- Drawing: the core's back buffer, copied 1:1 into the canvas; the keyboard cursor on top.
+  // What a screen reader hears of the board: the latest move or new game.
+  function tell(text) {
+    $('moves').textContent = text;
+  }
+
+  // ---- Drawing: the core's back buffer, cursor included, copied 1:1 into the canvas.
   function paint() {
+    const { width, height } = R.board;
     const ptr = mod._pommlet_paint();
-    const pixels = new Uint8ClampedArray(mod.HEAPU8.buffer, ptr, BOARD_WIDTH * BOARD_HEIGHT * 4);
-    context.putImageData(new ImageData(pixels, BOARD_WIDTH, BOARD_HEIGHT), 0, 0);
+    const pixels = new Uint8ClampedArray(mod.HEAPU8.buffer, ptr, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
     if (!test.firstDrawMs)
       window.requestAnimationFrame(() => { test.firstDrawMs = test.firstDrawMs || performance.now(); });
-    if (cursor && cursorShown && document.activeElement === piecesBox) {
-      const r = pieceRect(stackOf(cursor.column), cursor.slot);
-      context.lineWidth = 2;
-      context.strokeStyle = '#000';
-      context.strokeRect(r.left - 2, r.top - 2, r.right - r.left + 4, r.bottom - r.top + 4);
-      context.strokeStyle = '#fff';
-      context.strokeRect(r.left - 4, r.top - 4, r.right - r.left + 8, r.bottom - r.top + 8);
-    }
   }
 
   // Shows the board enlarged by a whole number of device pixels per board pixel, never smoothed.
   function fitToScreen() {
+    const { width, height } = R.board;
     const ratio = window.devicePixelRatio || 1;
     const factor = Math.max(1, Math.round(ratio));
     const scale = factor / ratio;
     $('board').style.transform = scale === 1 ? '' : `scale(${scale})`;
-    $('boardbox').style.width = `${BOARD_WIDTH * scale}px`;
-    $('boardbox').style.height = `${BOARD_HEIGHT * scale}px`;
+    $('boardbox').style.width = `${width * scale}px`;
+    $('boardbox').style.height = `${height * scale}px`;
     window.matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', fitToScreen, { once: true });
   }
 
   // ---- The board's state as the page needs it.
-  const stackOf = (column) => (mod._pommlet_rotation() + column) % STACK_COUNT;
-  const slotsIn = (stack) => stack + 3;
   const piece = (stack, slot) => mod._pommlet_piece(stack, slot);
-  const present = (column, slot) => slot < slotsIn(stackOf(column)) && piece(stackOf(column), slot) >= 0;
 
   function pieceRect(stack, slot) {
     return {
@@ -187,110 +168,46 @@
   // Every piece, by stack and slot: -1 removed, 0 present, 1 selected.
   function pieceStates() {
     const states = [];
-    for (let stack = 0; stack < STACK_COUNT; ++stack)
-      for (let slot = 0; slot < slotsIn(stack); ++slot)
+    for (let stack = 0; stack < 3; ++stack)
+      for (let slot = 0; slot < stack + 3; ++slot)
         states.push(piece(stack, slot));
     return states;
   }
 
-  function columnCounts() {
-    const counts = [];
-    for (let column = 0; column < STACK_COUNT; ++column) {
-      let n = 0;
-      for (let slot = 0; slot < slotsIn(stackOf(column)); ++slot)
-        if (present(column, slot))
-          n += 1;
-      counts.push(n);
-    }
-    return counts;
-  }
-
-  // Says what the last move took and what is left, for a screen reader.
-  function noteMove(who) {
-    const counts = columnCounts();
-    if (lastCounts && counts.reduce((a, b) => a + b) < lastCounts.reduce((a, b) => a + b)) {
-      const column = counts.findIndex((n, i) => n < lastCounts[i]);
-      const taken = lastCounts[column] - counts[column];
-      const actor = who === 'computer' ? 'Computer took' : 'You took';
-      $('moves').textContent = `${actor} ${taken} from column ${column + 1}. Columns: ${counts.join(', ')}.`;
-    }
-    lastCounts = counts;
-  }
-
-  // ---- Keyboard cursor (cursor.js), over the pieces present now.
-  const cursorMoves = window.PommletCursor.over((column, slot) => present(column, slot));
-  const presentInReadingOrder = (column) => cursorMoves.presentInReadingOrder(column);
-
-  function keepCursor() {
-    cursor = cursorMoves.keep(cursor);
-  }
-
   function onBoardKey(event) {
-    if (event.altKey || event.ctrlKey || event.metaKey)
+    if (event.altKey || event.ctrlKey || event.metaKey || !(event.key in R.key))
       return;
-    switch (event.key) {
-    case 'ArrowUp':
-    case 'ArrowDown':
-    case 'ArrowLeft':
-    case 'ArrowRight':
-    case 'Home':
-    case 'End':
-      event.preventDefault();
-      cursorShown = true;
-      cursor = cursorMoves.move(cursor, event.key);
-      refresh();
-      return;
-    case ' ':
-      event.preventDefault();
-      cursorShown = true;
-      if (present(cursor.column, cursor.slot))
-        enter('pommlet_click_piece', [stackOf(cursor.column), cursor.slot]);
-      else
-        refresh();
-      return;
-    case 'Enter':
-      event.preventDefault();
-      cursorShown = true;
-      enter('pommlet_right_click', []);
-      return;
-    default:
-      return;
-    }
+    event.preventDefault();
+    enter('pommlet_key', [R.key[event.key]]);
   }
 
-  // ---- After every call: board, buttons, menu states and what a screen reader is told.
-  function refresh(who) {
-    keepCursor();
-    if (who)
-      noteMove(who);
+  // ---- After every call: board, buttons and what a screen reader is told.
+  function refresh() {
     paint();
-    for (const id of [IDC_COMPUTER_START, IDC_GIVE_UP, IDC_REMOVE])
+    for (const id of [R.id.IDC_COMPUTER_START, R.id.IDC_GIVE_UP, R.id.IDC_REMOVE])
       buttons[id].disabled = !mod._pommlet_enabled(id);
     updatePieceList();
   }
 
   function updatePieceList() {
-    const items = [];
-    for (let column = 0; column < STACK_COUNT; ++column) {
-      const slots = presentInReadingOrder(column);
-      slots.forEach((slot, index) => {
-        const stack = stackOf(column);
-        const r = pieceRect(stack, slot);
-        const item = document.createElement('div');
-        item.id = `piece-${column}-${slot}`;
-        item.setAttribute('role', 'option');
-        item.setAttribute('aria-selected', piece(stack, slot) > 0 ? 'true' : 'false');
-        item.setAttribute('aria-label', `Column ${column + 1}, Pommlet ${index + 1} of ${slots.length}`);
-        item.style.left = `${r.left}px`;
-        item.style.top = `${r.top}px`;
-        item.style.width = `${r.right - r.left}px`;
-        item.style.height = `${r.bottom - r.top}px`;
-        items.push(item);
-      });
-    }
-    piecesBox.replaceChildren(...items);
-    if (cursor && present(cursor.column, cursor.slot))
-      piecesBox.setAttribute('aria-activedescendant', `piece-${cursor.column}-${cursor.slot}`);
+    const { items, cursor } = board();
+    let active = null;
+    piecesBox.replaceChildren(...items.map((item) => {
+      const el = document.createElement('div');
+      el.id = `piece-${item.column}-${item.slot}`;
+      el.setAttribute('role', 'option');
+      el.setAttribute('aria-selected', item.selected ? 'true' : 'false');
+      el.setAttribute('aria-label', item.name);
+      el.style.left = `${item.left}px`;
+      el.style.top = `${item.top}px`;
+      el.style.width = `${item.right - item.left}px`;
+      el.style.height = `${item.bottom - item.top}px`;
+      if (item.column === cursor.column && item.slot === cursor.slot)
+        active = el.id;
+      return el;
+    }));
+    if (active)
+      piecesBox.setAttribute('aria-activedescendant', active);
     else
       piecesBox.removeAttribute('aria-activedescendant');
   }
@@ -308,27 +225,27 @@
     dialog.setAttribute('aria-labelledby', caption.id);
     const client = document.createElement('div');
     client.className = 'client';
-    client.style.width = `${dluX(tmpl.cx)}px`;
-    client.style.height = `${dluY(tmpl.cy)}px`;
+    client.style.width = `${tmpl.cx}px`;
+    client.style.height = `${tmpl.cy}px`;
     const controls = {};
     let radios = 0;
     for (const item of tmpl.items) {
       let el;
       switch (item.kind) {
-      case KIND.PUSH:
-      case KIND.DEFPUSH:
+      case R.kind.PUSH:
+      case R.kind.DEFPUSH:
         el = document.createElement('button');
         el.type = 'button';
         el.textContent = item.text;
         break;
-      case KIND.GROUP:
+      case R.kind.GROUP:
         el = document.createElement('fieldset');
         el.setAttribute('aria-hidden', 'true');
         el.appendChild(document.createElement('legend')).textContent = item.text;
-        if ((item.style & BS_CENTER) === BS_CENTER)
+        if ((item.style & R.style.BS_CENTER) === R.style.BS_CENTER)
           el.firstChild.style.margin = '0 auto';
         break;
-      case KIND.RADIO: {
+      case R.kind.RADIO: {
         el = document.createElement('label');
         const input = document.createElement('input');
         input.type = 'radio';
@@ -337,14 +254,16 @@
         el.append(input, item.text);
         break;
       }
-      case KIND.EDIT:
+      case R.kind.EDIT:
         el = document.createElement('input');
         el.type = 'text';
         el.readOnly = true;
-        // The tallies take the names of the group boxes around them.
-        el.setAttribute('aria-label', item.id === IDC_COMPUTER_WINS ? 'Computer Wins' : 'Human Wins');
+        // A box is named by the group box it stands in.
+        for (const box of tmpl.items.filter((g) => g.kind === R.kind.GROUP))
+          if (item.x >= box.x && item.y >= box.y && item.x < box.x + box.cx && item.y < box.y + box.cy)
+            el.setAttribute('aria-label', box.text);
         break;
-      case KIND.ICON:
+      case R.kind.ICON:
         el = document.createElement('img');
         el.src = '12Pommlet.ico';
         el.alt = '';
@@ -352,16 +271,16 @@
       default:
         el = document.createElement('div');
         el.textContent = item.text;
-        if (item.style & SS_CENTER)
+        if (item.style & R.style.SS_CENTER)
           el.classList.add('center');
         break;
       }
-      if (item.exStyle & WS_EX_RIGHT)
+      if (item.exStyle & R.style.WS_EX_RIGHT)
         el.style.textAlign = 'right';
-      el.style.left = `${dluX(item.x)}px`;
-      el.style.top = `${dluY(item.y)}px`;
-      el.style.width = `${dluX(item.cx)}px`;
-      el.style.height = `${dluY(item.cy)}px`;
+      el.style.left = `${item.x}px`;
+      el.style.top = `${item.y}px`;
+      el.style.width = `${item.cx}px`;
+      el.style.height = `${item.cy}px`;
       if (item.id !== -1)
         controls[item.id] = el;
       client.appendChild(el);
@@ -382,14 +301,14 @@
       };
       dialog.addEventListener('cancel', (event) => {
         event.preventDefault();
-        end(IDCANCEL);
+        end(R.id.IDCANCEL);
       });
       for (const [id, el] of Object.entries(controls)) {
         if (el.tagName === 'BUTTON')
           el.addEventListener('click', () => onCommand(Number(id), end));
       }
       dialog.showModal();
-      const def = controls[IDOK];
+      const def = controls[R.id.IDOK];
       if (def)
         def.focus();
     });
@@ -412,7 +331,7 @@
       row.className = 'buttons';
       const ok = document.createElement('button');
       ok.type = 'button';
-      ok.textContent = 'OK';
+      ok.textContent = R.text.ok;
       row.appendChild(ok);
       dialog.setAttribute('aria-labelledby', title.id);
       dialog.setAttribute('aria-describedby', body.id);
@@ -434,97 +353,111 @@
     });
   }
 
-  // The core's message box: the board as it stands stays in view while it waits.
-  async function showMessage(text, caption) {
-    refresh('computer');
+  // The core's message box: the board as it stands stays in view while it waits. Our own notice that
+  // the settings cannot be kept shows on the page and does not stop the game.
+  async function showMessage(text, caption, warning) {
+    if (warning) {
+      const notice = $('notice');
+      notice.textContent = text;
+      notice.hidden = false;
+      return;
+    }
+    refresh();
     await messageBox(text, caption);
   }
 
   async function onOption() {
     if (!mod._pommlet_can_change_option())
       return;
-    const built = buildDialog(IDD_OPTION);
+    const built = buildDialog(R.id.IDD_OPTION);
     const radios = built.dialog.querySelectorAll('input[type="radio"]');
     const level = mod._pommlet_speed();
     radios.forEach((r) => {
       r.checked = Number(r.value) === level;
     });
     const result = await doModal(built, (id, end) => {
-      if (id === IDOK || id === IDCANCEL)
+      if (id === R.id.IDOK || id === R.id.IDCANCEL)
         end(id);
     });
-    if (result !== IDOK)
+    if (result !== R.id.IDOK)
       return;
     const checked = Array.from(radios).find((r) => r.checked);
     await enter('pommlet_set_speed', [checked ? Number(checked.value) : -1]);
   }
 
-  // An edit box's text as an unsigned number, or a message saying why not; the desktop's exchange rules.
+  // An edit box's text as a tally, or the message that refuses it: the desktop's exchange rules.
   function readTally(input) {
-    const text = input.value.trim();
-    if (!/^[0-9]+$/.test(text) || Number(text) > 4294967295)
-      return { error: 'Please enter an unsigned integer.' };
-    const n = Number(text);
-    if (n > MAX_TALLY)
-      return { error: `Please enter an integer between 0 and ${MAX_TALLY}.` };
+    const n = mod.ccall('pommlet_parse_tally', 'number', ['string'], [input.value]);
+    if (n === -1)
+      return { error: R.text.notUnsigned };
+    if (n === -2)
+      return { error: R.text.outOfRange };
     return { value: n };
   }
 
   async function onResults() {
-    const built = buildDialog(IDD_RESULTS);
-    const comp = built.controls[IDC_COMPUTER_WINS];
-    const huma = built.controls[IDC_HUMAN_WINS];
+    // Another tab may have counted wins since this one last looked.
+    await enter('pommlet_read_tallies', []);
+    const built = buildDialog(R.id.IDD_RESULTS);
+    const comp = built.controls[R.id.IDC_COMPUTER_WINS];
+    const huma = built.controls[R.id.IDC_HUMAN_WINS];
     comp.value = String(mod._pommlet_comp_win());
     huma.value = String(mod._pommlet_huma_win());
     let cleared = false;
     let values = null;
     const result = await doModal(built, async (id, end) => {
-      if (id === IDC_CLEAR_RESULTS) {
+      if (id === R.id.IDC_CLEAR_RESULTS) {
         comp.value = '0';
         huma.value = '0';
         cleared = true;
-      } else if (id === IDCANCEL) {
-        end(IDCANCEL);
-      } else if (id === IDOK) {
+      } else if (id === R.id.IDCANCEL) {
+        end(R.id.IDCANCEL);
+      } else if (id === R.id.IDOK) {
         // The human's box first: its message comes first when both are wrong.
-        for (const input of [huma, comp]) {
-          const read = readTally(input);
-          if (read.error) {
-            await messageBox(read.error, APP_TITLE);
+        const read = { huma: readTally(huma), comp: readTally(comp) };
+        for (const [which, input] of [['huma', huma], ['comp', comp]]) {
+          if (read[which].error) {
+            await messageBox(read[which].error, R.text.appTitle);
             input.focus();
             input.select();
             return;
           }
         }
-        values = { comp: Number(comp.value.trim()), huma: Number(huma.value.trim()) };
-        end(IDOK);
+        values = { comp: read.comp.value, huma: read.huma.value };
+        end(R.id.IDOK);
       }
     });
-    if (result === IDOK)
+    if (result === R.id.IDOK)
       await enter('pommlet_set_results', [cleared ? 1 : 0, values.comp, values.huma]);
   }
 
   async function onHowToPlay() {
-    await doModal(buildDialog(IDD_HOW_TO_PLAY), (id, end) => end(id));
+    await doModal(buildDialog(R.id.IDD_HOW_TO_PLAY), (id, end) => end(id));
   }
 
-  // ---- Menus: File and Help, with the prompts in the status line.
+  // ---- Menus, from the program's menu, with the prompts in the status line.
   function closeMenus() {
     for (const title of document.querySelectorAll('.menutitle')) {
       title.setAttribute('aria-expanded', 'false');
       $(title.getAttribute('aria-controls')).hidden = true;
     }
-    status.textContent = IDLE_MESSAGE;
+    status.textContent = R.text.idle;
+  }
+
+  // Whether a menu command can be chosen now; a page cannot close itself, so Exit never can.
+  function available(id) {
+    if (id === R.id.ID_GAME_GIVE_UP)
+      return mod._pommlet_enabled(R.id.IDC_GIVE_UP) === 1;
+    if (id === R.id.ID_GAME_OPTION)
+      return mod._pommlet_can_change_option() === 1;
+    return id !== R.id.ID_APP_EXIT;
   }
 
   function openMenu(title) {
     closeMenus();
     const popup = $(title.getAttribute('aria-controls'));
-    const item = (command) => popup.querySelector(`[data-command="${command}"]`);
-    if (item('giveup'))
-      item('giveup').disabled = !mod._pommlet_enabled(IDC_GIVE_UP);
-    if (item('option'))
-      item('option').disabled = !mod._pommlet_can_change_option();
+    for (const item of popup.querySelectorAll('button'))
+      item.disabled = !available(Number(item.dataset.command));
     title.setAttribute('aria-expanded', 'true');
     popup.hidden = false;
     // A pop-up title has no prompt: the line goes blank over it.
@@ -534,28 +467,75 @@
       first.focus();
   }
 
-  function runCommand(command) {
+  function runCommand(id) {
     closeMenus();
-    switch (command) {
-    case 'giveup':
-      if (mod._pommlet_enabled(IDC_GIVE_UP))
-        enter('pommlet_command', [ID_GAME_GIVE_UP]);
-      break;
-    case 'option':
+    if (!available(id))
+      return;
+    if (id === R.id.ID_GAME_GIVE_UP)
+      enter('pommlet_command', [id]);
+    else if (id === R.id.ID_GAME_OPTION)
       onOption();
-      break;
-    case 'results':
+    else if (id === R.id.ID_GAME_RESULTS)
       onResults();
-      break;
-    case 'howto':
+    else if (id === R.id.ID_APP_ABOUT)
       onHowToPlay();
-      break;
-    default:
-      break;
+  }
+
+  // A menu text with its '&' mnemonic underlined.
+  function menuLabel(el, text) {
+    const at = text.indexOf('&');
+    if (at < 0 || at + 1 >= text.length) {
+      el.textContent = text;
+      return;
     }
+    const u = document.createElement('u');
+    u.textContent = text[at + 1];
+    el.append(text.slice(0, at), u, text.slice(at + 2));
+  }
+
+  function buildMenus() {
+    const bar = $('menubar');
+    R.menu.forEach((popupTmpl, index) => {
+      const menu = document.createElement('div');
+      menu.className = 'menu';
+      const title = document.createElement('button');
+      title.type = 'button';
+      title.className = 'menutitle';
+      title.id = `menu-${index}`;
+      title.setAttribute('role', 'menuitem');
+      title.setAttribute('aria-haspopup', 'menu');
+      title.setAttribute('aria-expanded', 'false');
+      title.setAttribute('aria-controls', `popup-${index}`);
+      menuLabel(title, popupTmpl.text);
+      const popup = document.createElement('div');
+      popup.className = 'popup';
+      popup.id = `popup-${index}`;
+      popup.setAttribute('role', 'menu');
+      popup.setAttribute('aria-labelledby', title.id);
+      popup.hidden = true;
+      for (const item of popupTmpl.items) {
+        if (item.id === 0) {
+          const separator = document.createElement('div');
+          separator.className = 'separator';
+          separator.setAttribute('role', 'separator');
+          popup.appendChild(separator);
+          continue;
+        }
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.setAttribute('role', 'menuitem');
+        button.dataset.command = String(item.id);
+        button.dataset.prompt = item.prompt;
+        menuLabel(button, item.text);
+        popup.appendChild(button);
+      }
+      menu.append(title, popup);
+      bar.appendChild(menu);
+    });
   }
 
   function setUpMenus() {
+    buildMenus();
     for (const title of document.querySelectorAll('.menutitle')) {
       title.addEventListener('click', () => {
         if (title.getAttribute('aria-expanded') === 'true')
@@ -582,7 +562,7 @@
         };
         item.addEventListener('mouseenter', prompt);
         item.addEventListener('focus', prompt);
-        item.addEventListener('click', () => runCommand(item.dataset.command));
+        item.addEventListener('click', () => runCommand(Number(item.dataset.command)));
       }
     }
     document.addEventListener('mousedown', (event) => {
@@ -593,26 +573,25 @@
 
   // ---- The board: its buttons from the form template, clicks and keys.
   function setUpBoard() {
-    const form = template(IDD_BOARD_FORM);
+    const form = template(R.id.IDD_BOARD_FORM);
     for (const item of form.items) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = item.text;
-      button.style.left = `${dluX(item.x)}px`;
-      button.style.top = `${dluY(item.y)}px`;
-      button.style.width = `${dluX(item.cx)}px`;
-      button.style.height = `${dluY(item.cy)}px`;
+      button.style.left = `${item.x}px`;
+      button.style.top = `${item.y}px`;
+      button.style.width = `${item.cx}px`;
+      button.style.height = `${item.cy}px`;
       button.addEventListener('click', () => enter('pommlet_command', [item.id]));
       buttons[item.id] = button;
       $('board').appendChild(button);
     }
     const boardPoint = (event) => {
       const r = canvas.getBoundingClientRect();
-      return [Math.floor(((event.clientX - r.left) * BOARD_WIDTH) / r.width),
-              Math.floor(((event.clientY - r.top) * BOARD_HEIGHT) / r.height)];
+      return [Math.floor(((event.clientX - r.left) * R.board.width) / r.width),
+              Math.floor(((event.clientY - r.top) * R.board.height) / r.height)];
     };
     piecesBox.addEventListener('mousedown', (event) => {
-      cursorShown = false;
       if (event.button === 0)
         enter('pommlet_click', boardPoint(event));
       else if (event.button === 2)
@@ -620,7 +599,19 @@
     });
     piecesBox.addEventListener('contextmenu', (event) => event.preventDefault());
     piecesBox.addEventListener('keydown', onBoardKey);
-    piecesBox.addEventListener('blur', () => paint());
+    piecesBox.addEventListener('focus', () => {
+      mod._pommlet_focus(1);
+      paint();
+    });
+    piecesBox.addEventListener('blur', () => {
+      mod._pommlet_focus(0);
+      paint();
+    });
+    // Another tab stored a result: show the tallies as they are stored now.
+    window.addEventListener('storage', (event) => {
+      if (event.key === R.setting.CompWin || event.key === R.setting.HumaWin || event.key === null)
+        enter('pommlet_read_tallies', []);
+    });
   }
 
   async function fetchBytes(name) {
@@ -644,23 +635,28 @@
   }
 
   async function start() {
-    const page = { startTicks, stopTicks, beep, writeSetting, showMessage };
+    const page = { startTicks, stopTicks, beep, tell, showMessage, readSetting, writeSetting,
+      writeError: () => writeError, lock, unlock };
     const [created, piecePicture, selectedPicture] = await Promise.all([
       createPommlet({ page }), fetchBytes('Piece.bmp'), fetchBytes('PieceSelected.bmp')]);
     mod = created;
     mod.page = page;
-    handPicture(IDB_PIECE, piecePicture);
-    handPicture(IDB_PIECE_SELECTED, selectedPicture);
+    R = json(mod._pommlet_resources());
+    handPicture(R.id.IDB_PIECE, piecePicture);
+    handPicture(R.id.IDB_PIECE_SELECTED, selectedPicture);
     const seed = window.crypto.getRandomValues(new Uint32Array(1))[0];
-    if (!mod._pommlet_start(readSetting('CompWin', 0), readSetting('HumaWin', 0), readSetting('Speed', 1), seed))
+    if (!mod._pommlet_start(seed))
       throw new Error('the piece pictures could not be read');
+    status.textContent = R.text.idle;
+    piecesBox.setAttribute('aria-label', R.text.board);
+    canvas.width = R.board.width;
+    canvas.height = R.board.height;
     setUpBoard();
     setUpMenus();
     fitToScreen();
     const position = positionFromAddress();
     if (position)
       mod._pommlet_set_position(position[0], position[1], position[2]);
-    lastCounts = columnCounts();
     refresh();
     document.body.dataset.ready = 'true';
   }
@@ -671,18 +667,19 @@
     ready: () => document.body.dataset.ready === 'true',
     busy: () => busy,
     phase: () => mod._pommlet_phase(),
+    phases: () => R.phase,
+    ids: () => R.id,
     rotation: () => mod._pommlet_rotation(),
     tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
     interval: () => mod._pommlet_interval(),
     piece: (stack, slot) => piece(stack, slot),
     pieceRect,
+    board,
     enabled: (id) => mod._pommlet_enabled(id) === 1,
-    picked: () => mod._pommlet_phase() === PHASE_COMPUTER_PICKED,
-    notStarted: () => mod._pommlet_phase() === PHASE_NOT_STARTED,
   };
 
   start().catch((error) => {
-    status.textContent = `12Pommlet could not start: ${error.message}`;
+    status.textContent = `${document.title} could not start: ${error.message}`;
     console.error(error);
   });
 })();

@@ -8,6 +8,7 @@
 #include "BoardAccessible.h"
 #include "Narration.h"
 #include "Resource.h"
+#include "Settings.h"
 
 #include <QAccessible>
 #include <QPushButton>
@@ -183,24 +184,56 @@ TEST_F(KeyboardTest, SpaceAndReturnActAsTheMouseButtons)
         << View().GetBoardDescription().toStdString();
 }
 
-TEST_F(KeyboardTest, HumanWinsByPerfectPlayFromTheKeyboard)
+// The same perfect game by the mouse and by the keys: the win is told, stored and announced.
+TEST_F(KeyboardTest, HumanWinsByPerfectPlayWithTheMouseOrTheKeys)
 {
-    const int32_t nHumaBefore = Turns().GetHumaWin();
-    CMessageBoxCloser closer;
-    for (int nMove = 0; nMove < 20 && closer.Texts().empty(); ++nMove) {
-        Board().UpdateCounts();
-        const Position n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
-        const std::vector<NimMove> moves = WinningMoves(n);
-        ASSERT_FALSE(moves.empty()) << n[0] << n[1] << n[2];
-        SelectByKeys(moves.front().nStack, moves.front().n);
-        Key(Qt::Key_Return);
-        ASSERT_EQ(Turns().GetPhase(), PHASE_COMPUTER);
-        TickUntilHumanOrMessage(closer);
+    for (const bool bKeys : {false, true}) {
+        SCOPED_TRACE(bKeys ? "keys" : "mouse");
+        const int32_t nHumaBefore = Turns().GetHumaWin();
+        CMessageBoxCloser closer;
+        for (int nMove = 0; nMove < 20 && closer.Texts().empty(); ++nMove) {
+            Board().UpdateCounts();
+            Position n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
+            const std::vector<NimMove> moves = WinningMoves(n);
+            ASSERT_FALSE(moves.empty()) << n[0] << n[1] << n[2];
+            const NimMove move = moves.front();
+            if (bKeys) {
+                // The game's messages took the focus for a while: the board takes it back.
+                m_pFrame->activateWindow();
+                View().setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(QTest::qWaitFor([this] { return View().hasFocus(); }, 5000));
+                SelectByKeys(move.nStack, move.n);
+                Key(Qt::Key_Return);
+            } else {
+                ClickPieces(move.nStack, move.n);
+                RightClick();
+            }
+            ASSERT_EQ(Turns().GetPhase(), PHASE_COMPUTER);
+            n[static_cast<size_t>(move.nStack)] -= move.n;
+            std::array<int32_t, STACK_COUNT> columns{};
+            for (int32_t k = 0; k < STACK_COUNT; ++k)
+                columns[static_cast<size_t>(k)] =
+                    n[static_cast<size_t>(CBoardCursor::StackOfColumn(Turns().GetRotation(), k))];
+            const QString strTold = QStringLiteral("You took %1 from column %2. Columns: %3, %4, %5.")
+                                        .arg(move.n)
+                                        .arg(ColumnOf(move.nStack) + 1)
+                                        .arg(columns[0])
+                                        .arg(columns[1])
+                                        .arg(columns[2]);
+            // A click's change is told once the event that made it is over.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return View().GetBoardDescription() == strTold; }, 5000))
+                << View().GetBoardDescription().toStdString() << " is not " << strTold.toStdString();
+            TickUntilHumanOrMessage(closer);
+        }
+        ASSERT_EQ(closer.Texts().size(), 1u);
+        EXPECT_EQ(closer.Texts()[0], QStringLiteral("Congratulations!!\n\nComputer: %1 VS Human: %2")
+                                         .arg(Turns().GetCompWin())
+                                         .arg(nHumaBefore + 1));
+        EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
+        EXPECT_EQ(ReadSetting(SETTING_HUMA_WIN), static_cast<uint32_t>(nHumaBefore + 1));
+        // The next game is dealt and said.
+        EXPECT_TRUE(View().GetBoardDescription().startsWith(QStringLiteral("New game. Columns: ")));
     }
-    ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!"))) << closer.Texts()[0].toStdString();
-    EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
-    EXPECT_FALSE(View().GetBoardDescription().isEmpty());
 }
 
 TEST_F(KeyboardTest, NewGameKeepsTheCursorsColumnAndSlot)

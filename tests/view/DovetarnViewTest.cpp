@@ -2,7 +2,6 @@
 #include "ViewFixture.h"
 
 #include "DialogUnits.h"
-#include "MisereNim.h"
 #include "Profile.h"
 #include "Resource.h"
 #include "Settings.h"
@@ -219,26 +218,6 @@ TEST_F(ViewTest, ComputerWinsAGameAgainstASingleTakerAndTheWinIsStored)
     EXPECT_EQ(Turns().GetPhase(), PHASE_NOT_STARTED);
     EXPECT_FALSE(Board().UpdateCounts());
     EXPECT_EQ(Board().GetCount(0) + Board().GetCount(1) + Board().GetCount(2), 12);
-}
-
-TEST_F(ViewTest, HumanWinsByPerfectPlay)
-{
-    const int32_t nHumaBefore = Turns().GetHumaWin();
-    CMessageBoxCloser closer;
-    for (int nMove = 0; nMove < 20 && closer.Texts().empty(); ++nMove) {
-        Board().UpdateCounts();
-        const Position n = {Board().GetCount(0), Board().GetCount(1), Board().GetCount(2)};
-        const std::vector<NimMove> moves = WinningMoves(n);
-        ASSERT_FALSE(moves.empty()) << n[0] << n[1] << n[2];
-        ClickPieces(moves.front().nStack, moves.front().n);
-        RightClick();
-        TickUntilHumanOrMessage(closer);
-    }
-    ASSERT_EQ(closer.Texts().size(), 1u);
-    EXPECT_TRUE(closer.Texts()[0].startsWith(QStringLiteral("Congratulations!!\n\nComputer: ")))
-        << closer.Texts()[0].toStdString();
-    EXPECT_EQ(Turns().GetHumaWin(), nHumaBefore + 1);
-    EXPECT_EQ(ReadSetting(SETTING_HUMA_WIN), static_cast<uint32_t>(nHumaBefore + 1));
 }
 
 TEST_F(ViewTest, ComputerStartRunsTheTimerAndShowsItsPick)

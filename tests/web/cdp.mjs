@@ -52,6 +52,9 @@ export class Browser {
     const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--force-color-profile=srgb', '--force-device-scale-factor=1',
       '--mute-audio', '--no-default-browser-check', '--disable-extensions',
+      // Tabs the test is not looking at keep their timers: two tabs play at once.
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      '--disable-backgrounding-occluded-windows',
       `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'];
     // As root (CI), chromium runs only with its sandbox off.
     if (process.getuid && process.getuid() === 0)
@@ -118,8 +121,9 @@ export class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
-  async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A page in a window of its own shows (and takes input) even while another page is in front.
+  async newPage({ newWindow = false } = {}) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     return new Page(this, sessionId);
   }

@@ -66,10 +66,15 @@ async function clickButton(page, text, scope = '') {
   await page.click(found[0], found[1]);
 }
 
+// The menu's pop-ups and commands by the program's own ids.
+const POPUP = { file: 0, help: 1 };
+const COMMAND = { giveup: 'ID_GAME_GIVE_UP', option: 'ID_GAME_OPTION', results: 'ID_GAME_RESULTS', howto: 'ID_APP_ABOUT' };
+
 async function menu(page, title, item) {
-  await page.clickSelector(`#menu-${title}`);
-  await page.waitFor(`!document.getElementById('popup-${title}').hidden`, `the ${title} menu`);
-  await page.clickSelector(`[data-command="${item}"]`);
+  await page.clickSelector(`#menu-${POPUP[title]}`);
+  await page.waitFor(`!document.getElementById('popup-${POPUP[title]}').hidden`, `the ${title} menu`);
+  const id = await page.eval(`pommlet.ids().${COMMAND[item]}`);
+  await page.clickSelector(`[data-command="${id}"]`);
 }
 
 const openDialog = (page) => page.eval(`(() => { const d = document.querySelector('dialog[open]:last-of-type');
@@ -188,6 +193,8 @@ const failed = await runChecks([
     await clickButton(page, 'Clear Results', 'dialog[open]');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.waitFor('!document.querySelector("dialog[open]")', 'Results to close');
+    // Written under the settings' Web Lock, once the lock is had.
+    await page.waitFor('!pommlet.busy() && localStorage.getItem("HumaWin") === "0"', 'the tallies written');
     assertEqual(await page.eval('[localStorage.getItem("CompWin"), localStorage.getItem("HumaWin"), ...pommlet.tallies()]'),
       ['0', '0', 0, 0], 'cleared tallies');
   }],
@@ -199,7 +206,7 @@ const failed = await runChecks([
     assertEqual(await page.eval('document.getElementById("pieces").getAttribute("aria-activedescendant")'), 'piece-2-0', 'End');
     // The cursor is an outline just outside the piece's cell, on the green: drawn for a key, gone with a click.
     const outline = `(() => { const r = pommlet.pieceRect(${rightStack}, 0);
-      return Array.from(document.getElementById('canvas').getContext('2d').getImageData(r.left - 2, r.top + 20, 1, 1).data); })()`;
+      return Array.from(document.getElementById('canvas').getContext('2d').getImageData(r.left - 1, r.top + 20, 1, 1).data); })()`;
     assertEqual(await page.eval(outline), [0, 0, 0, 255], 'the cursor outline');
     const green = await page.eval(`(() => { const r = pommlet.pieceRect(${rightStack}, 0);
       const c = document.getElementById('canvas').getBoundingClientRect(); return [c.left + r.left - 20, c.top + 5]; })()`);
@@ -212,13 +219,13 @@ const failed = await runChecks([
     await page.key(' ', 'Space', 32);
     await page.waitFor(`pommlet.piece(${rightStack}, 2) === 1`, 'Space to select');
     assertEqual(await page.eval('document.getElementById("piece-2-2").getAttribute("aria-label")'),
-      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}`, 'accessible name');
+      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}, selected`, 'accessible name, as selected');
     await page.key('Enter', 'Enter', 13);
     await page.waitFor(`pommlet.piece(${rightStack}, 2) === -1`, 'Return to remove');
     const counts = [0, 1, 2].map((k) => SLOTS[(rotation + k) % 3]);
     counts[2] -= 1;
     // Read from the state the Return left, before the computer's next tick can change it.
-    const removal = await page.eval('pommlet.test.calls.filter((c) => c.name === "pommlet_right_click").pop()');
+    const removal = await page.eval('pommlet.test.calls.filter((c) => c.name === "pommlet_key").pop()');
     assertEqual(removal.told, `You took 1 from column 3. Columns: ${counts.join(', ')}.`, 'what a screen reader hears');
     // The cursor moved on to the next present piece in reading order (slot 4, or 1 in a column of three).
     assertEqual(removal.cursor, SLOTS[rightStack] > 4 ? 'piece-2-4' : 'piece-2-1', 'cursor after removal');
@@ -258,13 +265,42 @@ const failed = await runChecks([
     await page.waitFor(`pommlet.phase() === ${PHASE_HUMAN}`, 'the computer to move', 20000);
     assert(await page.eval('!!document.querySelector("dialog[open]")'), 'the dialog is still open');
     await clickButton(page, 'OK', 'dialog[open]');
-    await page.clickSelector('#menu-file');
-    assertEqual(await page.eval('[...document.querySelectorAll("#popup-file button")].map((b) => [b.textContent, b.disabled])'),
+    await page.clickSelector('#menu-0');
+    assertEqual(await page.eval('[...document.querySelectorAll("#popup-0 button")].map((b) => [b.textContent, b.disabled])'),
       [['Give up', false], ['Option...', true], ['Results...', false], ['Exit', true]], 'File menu');
     assertEqual(await page.eval('document.getElementById("status").textContent'), 'Do you really want to give up?', 'prompt of the focused item');
     await page.key('Escape', 'Escape', 27);
-    await page.waitFor('document.getElementById("popup-file").hidden', 'the menu to close');
+    await page.waitFor('document.getElementById("popup-0").hidden', 'the menu to close');
     allErrors.push(...page.errors);
+  }],
+  ['two tabs keep every win, and each shows the other\'s', async () => {
+    const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
+    const stored = () => tabs[0].eval('Number(localStorage.getItem("HumaWin"))');
+    // A quick win: two pieces left in one stack, the human takes one and leaves the computer the last.
+    const win = async (tab) => {
+      await tab.goto(`${server.url}?position=0:3:0`);
+      await tab.waitFor('window.pommlet && pommlet.ready()', 'the game to start');
+      const point = await piecePoint(tab, 0, 0);
+      await tab.click(point[0], point[1]);
+      await tab.waitFor('pommlet.piece(0, 0) === 1', 'the piece selected');
+      await clickButton(tab, 'Remove', '#board');
+      await tab.waitFor('document.querySelector("dialog.message[open]")', 'the end message', 20000);
+      await clickButton(tab, 'OK', 'dialog.message[open]');
+      await tab.waitFor(`pommlet.phase() === ${PHASE_NOT_STARTED} && !pommlet.busy()`, 'a new game');
+    };
+    for (const tab of tabs) {
+      await tab.enable();
+      await tab.goto(server.url);
+    }
+    const before = await stored();
+    const ROUNDS = 3;
+    for (let round = 0; round < ROUNDS; ++round)
+      await Promise.all(tabs.map(win));
+    assertEqual(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
+    for (const tab of tabs) {
+      await tab.waitFor(`pommlet.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
+      allErrors.push(...tab.errors);
+    }
   }],
   ['no console error', async () => {
     assertEqual(allErrors, [], 'console errors');
