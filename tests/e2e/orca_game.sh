@@ -8,12 +8,18 @@ prog="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 pids=()
+# Whether a child has ended (gone, or a zombie waiting to be reaped).
+ended() { local state; state="$(ps -o stat= -p "$1" 2>/dev/null || true)"; [ -z "$state" ] || [ "${state:0:1}" = Z ]; }
 cleanup() {
-  local i
+  local i pid
   # Last started, first ended: the game, Orca, the voice, the window manager, the buses, the display.
+  # One that does not end on SIGTERM within five seconds (Orca busy shutting its speech down on a
+  # loaded machine) is killed.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[$i]}" 2>/dev/null || true
-    wait "${pids[$i]}" 2>/dev/null || true
+    pid="${pids[$i]}"
+    kill "$pid" 2>/dev/null || true
+    wait_until "ended $pid" 50 || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
