@@ -359,7 +359,8 @@ std::string CBoardView::GetPieceName(int32_t nStack, int32_t nSlot) const
     const auto it = std::find(present.begin(), present.end(), nSlot);
     if (it == present.end())
         return RemovedPieceName(k);
-    return PieceName(k, static_cast<int32_t>(it - present.begin()), static_cast<int32_t>(present.size()));
+    return PieceName(k, static_cast<int32_t>(it - present.begin()), static_cast<int32_t>(present.size()),
+                     m_board.PieceAt(nStack, nSlot).IsSelected() != 0);
 }
 
 void CBoardView::NoteQueuedChange()

@@ -41,8 +41,8 @@ enum BOARD_KEY {
 enum BOARD_EVENT {
     BOARD_PIECE_GONE,       // taken from the board
     BOARD_PIECE_BACK,       // on the board again (a new game)
-    BOARD_PIECE_SELECTED,   // selection mark set
-    BOARD_PIECE_DESELECTED, // selection mark cleared
+    BOARD_PIECE_SELECTED,   // selection mark set (its name says so now)
+    BOARD_PIECE_DESELECTED, // selection mark cleared (and its name no longer says so)
     BOARD_PIECE_RENAMED,    // its name changed ("... 2 of 3" after a piece of its column went)
     BOARD_CURSOR_MOVED,     // the keyboard cursor stands on this piece now
     BOARD_DEALT,            // a new game: the pieces stand in a new order
@@ -114,7 +114,7 @@ public:
     // Runs NoteBoardChange if a repaint since the last one asked for it.
     void NoteQueuedChange();
     const std::string& GetBoardDescription() const { return m_strDescription; }
-    // A piece's name: "Column 2, Pommlet 3 of 4".
+    // A piece's name: "Column 2, Pommlet 3 of 4", and ", selected" while it is.
     std::string GetPieceName(int32_t nStack, int32_t nSlot) const;
     // The present pieces, column by column from the left, each column in reading order.
     std::vector<CBoardSpot> PresentPieces() const;

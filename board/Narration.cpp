@@ -6,10 +6,10 @@ std::string BoardName()
     return "Board";
 }
 
-std::string PieceName(int32_t nColumn, int32_t nIndex, int32_t nCount)
+std::string PieceName(int32_t nColumn, int32_t nIndex, int32_t nCount, bool bSelected)
 {
     return "Column " + std::to_string(nColumn + 1) + ", Pommlet " + std::to_string(nIndex + 1) + " of " +
-           std::to_string(nCount);
+           std::to_string(nCount) + (bSelected ? ", selected" : "");
 }
 
 std::string RemovedPieceName(int32_t nColumn)
@@ -32,4 +32,9 @@ std::string ColumnsText(const std::array<int32_t, 3>& nCounts)
 {
     return " Columns: " + std::to_string(nCounts[0]) + ", " + std::to_string(nCounts[1]) + ", " +
            std::to_string(nCounts[2]) + ".";
+}
+
+std::string KeysText()
+{
+    return "Arrow keys move, Space selects, Return takes.";
 }

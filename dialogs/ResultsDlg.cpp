@@ -4,6 +4,7 @@
 #include "Resource.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 namespace {
 constexpr uint32_t MAX_TALLY = 5000;
@@ -32,6 +33,16 @@ void CResultsDlg::OnClearResults()
     m_nHumanWins = 0;
     m_bCleared = true;
     UpdateData(false);
+    m_announcer.Announce(GetResultsText());
+}
+
+QString CResultsDlg::GetResultsText() const
+{
+    QStringList parts;
+    for (const int nId : {IDC_COMPUTER_WINS, IDC_HUMAN_WINS})
+        if (const auto* pEdit = qobject_cast<const QLineEdit*>(GetDlgItem(nId)))
+            parts << pEdit->accessibleName() + QLatin1Char(' ') + pEdit->text();
+    return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 bool CResultsDlg::OnInitDialog()

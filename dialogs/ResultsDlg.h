@@ -1,6 +1,7 @@
 // The Results dialog: shows both win tallies and lets the user clear them.
 #pragma once
 
+#include "Announcer.h"
 #include "Dialog.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@ public:
     // Whether "Clear Results" was pressed since the last SetResults: lets the owner tell a
     // deliberate clear from values that merely went stale while the dialog was open.
     bool WasCleared() const { return m_bCleared; }
+    // What a screen reader hears of the two boxes: "Computer Wins 0, Human Wins 0.".
+    QString GetResultsText() const;
+    CAnnouncer& GetAnnouncer() { return m_announcer; }
 
 public slots:
     void OnClearResults();
@@ -32,4 +36,6 @@ private:
     bool m_bCleared = false;
     uint32_t m_nOpenedHumanWins = 0;
     uint32_t m_nOpenedComputerWins = 0;
+    // Clearing changes both boxes while the focus stays on the button: a reader is told the new values.
+    CAnnouncer m_announcer{this};
 };

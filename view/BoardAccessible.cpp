@@ -77,6 +77,8 @@ QString CBoardAccessible::text(QAccessible::Text t) const
         return QString::fromStdString(BoardName());
     if (t == QAccessible::Description)
         return QString::fromStdString(m_pBoard->GetBoardDescription());
+    if (t == QAccessible::Help)
+        return QString::fromStdString(KeysText());
     return QAccessibleWidget::text(t);
 }
 
@@ -160,9 +162,12 @@ void CBoardAccessible::InstallFactory()
     (void)bInstalled;
 }
 
-CBoardAccessibility::CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard) : m_pWidget(pWidget), m_pBoard(pBoard)
+CBoardAccessibility::CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard)
+    : m_pWidget(pWidget), m_pBoard(pBoard), m_announcer(pWidget)
 {
     Registries()[pWidget] = this;
+    // A reader that comes after the board got the focus still learns which piece has it.
+    QObject::connect(&m_announcer, &CAnnouncer::readerArrived, pWidget, [this] { FocusCursorPiece(); });
 }
 
 CBoardAccessibility::~CBoardAccessibility()
@@ -194,10 +199,49 @@ QAccessibleInterface* CBoardAccessibility::Piece(int32_t nStack, int32_t nSlot)
 
 void CBoardAccessibility::Notify(int32_t nStack, int32_t nSlot, QAccessible::Event nEvent)
 {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || (nEvent == QAccessible::Focus && m_bFocusLater))
         return;
     if (QAccessibleInterface* pPiece = Piece(nStack, nSlot)) {
         QAccessibleEvent event(pPiece, nEvent);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void CBoardAccessibility::FocusCursorPieceLater()
+{
+    if (m_bFocusLater)
+        return;
+    m_bFocusLater = true;
+    // Two turns of the event loop later: when a window is activated, Qt has been seen to tell of the
+    // board's own focus only after one more.
+    QMetaObject::invokeMethod(
+        m_pWidget,
+        [this] {
+            QMetaObject::invokeMethod(
+                m_pWidget,
+                [this] {
+                    m_bFocusLater = false;
+                    FocusCursorPiece();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void CBoardAccessibility::FocusCursorPiece()
+{
+    const CBoardSpot spot = m_pBoard->GetCursor();
+    if (m_pWidget->hasFocus() &&
+        CBoardCursor::IsPresent(m_pBoard->GetBoard(), m_pBoard->GetTurnCycle().GetRotation(), spot))
+        Notify(m_pBoard->StackOfColumn(spot.nColumn), spot.nSlot, QAccessible::Focus);
+}
+
+void CBoardAccessibility::Announce(const std::string& strText)
+{
+    if (m_bKeysTold) {
+        m_announcer.Announce(QString::fromStdString(strText));
+        return;
+    }
+    m_bKeysTold = true;
+    m_announcer.Announce(QString::fromStdString(strText + " " + KeysText()));
 }

@@ -2,6 +2,7 @@
 // followed by the three buttons, and whose description tells the latest move.
 #pragma once
 
+#include "Announcer.h"
 #include "BoardView.h"
 
 #include <QAccessible>
@@ -73,9 +74,23 @@ public:
     QAccessibleInterface* Piece(int32_t nStack, int32_t nSlot);
     // Tells a reader about one piece: Qt's event type, sent only while accessibility is on.
     void Notify(int32_t nStack, int32_t nSlot, QAccessible::Event nEvent);
+    // The piece under the cursor takes the reader's focus once the board's own focus has been told:
+    // Qt tells a reader that the board got the focus only after the board's focus-in event. Until
+    // then a piece's focus is not sent on its own.
+    void FocusCursorPieceLater();
+    // The piece under the cursor takes the reader's focus now, while the board has the focus: after a
+    // new deal the same place holds another piece.
+    void FocusCursorPiece();
+    // Says what the board told (a move, a new game) while the focus stays where it is; the first line
+    // said in a run also tells the keys.
+    void Announce(const std::string& strText);
+    CAnnouncer& GetAnnouncer() { return m_announcer; }
 
 private:
     QWidget* m_pWidget;
     CBoardView* m_pBoard;
     std::array<std::array<QAccessible::Id, SLOT_COUNT>, STACK_COUNT> m_ids{};
+    CAnnouncer m_announcer;
+    bool m_bKeysTold = false;
+    bool m_bFocusLater = false;
 };

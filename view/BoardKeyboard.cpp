@@ -66,6 +66,12 @@ void CDovetarnView::keyPressEvent(QKeyEvent* pEvent)
 void CDovetarnView::focusInEvent(QFocusEvent* pEvent)
 {
     QWidget::focusInEvent(pEvent);
+    // Coming in by Tab, the player is at the keys: the cursor shows where they act.
+    if (pEvent->reason() == Qt::TabFocusReason || pEvent->reason() == Qt::BacktabFocusReason)
+        ShowCursor(true);
+    // The board's own focus is told after this event; the piece's must follow it, or a reader hears
+    // only the list, and keys would act on a piece it never named.
+    m_pAccess->FocusCursorPieceLater();
     OnBoardFocus(true);
 }
 
@@ -77,6 +83,11 @@ void CDovetarnView::focusOutEvent(QFocusEvent* pEvent)
 
 void CDovetarnView::OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot)
 {
+    // A reader speaks a description change only of what has its focus, which is a piece or a button:
+    // a move is said on its own. (Said, and the keys told with the first line, whether or not a reader
+    // listens yet.)
+    if (nEvent == BOARD_TOLD)
+        m_pAccess->Announce(CBoardView::GetBoardDescription());
     if (!QAccessible::isActive())
         return;
     switch (nEvent) {
@@ -88,9 +99,11 @@ void CDovetarnView::OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSl
         break;
     case BOARD_PIECE_SELECTED:
         m_pAccess->Notify(nStack, nSlot, QAccessible::SelectionAdd);
+        m_pAccess->Notify(nStack, nSlot, QAccessible::NameChanged); // ", selected"
         break;
     case BOARD_PIECE_DESELECTED:
         m_pAccess->Notify(nStack, nSlot, QAccessible::SelectionRemove);
+        m_pAccess->Notify(nStack, nSlot, QAccessible::NameChanged);
         break;
     case BOARD_PIECE_RENAMED:
         m_pAccess->Notify(nStack, nSlot, QAccessible::NameChanged);
@@ -101,6 +114,8 @@ void CDovetarnView::OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSl
     case BOARD_DEALT: {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
+        // The cursor keeps its place, where another piece stands now: a key must not act on it unnamed.
+        m_pAccess->FocusCursorPiece();
         break;
     }
     case BOARD_TOLD: {

@@ -4,6 +4,8 @@
 #include "DialogUnits.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -67,6 +71,22 @@ void FitEditText(QLineEdit* pEdit, const QRect& rcTemplate)
     pEdit->setGeometry(rc);
 }
 
+// The focus ring of a form's buttons: a dark ring at the button's edge, where it meets whatever the
+// form paints (black on the board's green is 4.4:1), and a light one inside it against the button.
+constexpr int FOCUS_RING_DARK_PX = 2;
+constexpr QRgb FOCUS_RING_DARK = qRgb(0, 0, 0);
+constexpr QRgb FOCUS_RING_LIGHT = qRgb(255, 255, 255);
+
+// A one-pixel frame along the inside of rc.
+void DrawFrame(QPainter& painter, const QRect& rc, QRgb rgb)
+{
+    const QColor cr(rgb);
+    painter.fillRect(QRect(rc.left(), rc.top(), rc.width(), 1), cr);
+    painter.fillRect(QRect(rc.left(), rc.bottom(), rc.width(), 1), cr);
+    painter.fillRect(QRect(rc.left(), rc.top(), 1, rc.height()), cr);
+    painter.fillRect(QRect(rc.right(), rc.top(), 1, rc.height()), cr);
+}
+
 // A push button takes every press on it while enabled, whichever mouse button: only the left one
 // clicks it, and the others must not fall through to the window beneath. A disabled one is
 // transparent to the mouse, as child controls have always been where the game comes from: the
@@ -74,6 +94,10 @@ void FitEditText(QLineEdit* pEdit, const QRect& rcTemplate)
 class CTemplatePushButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
+
+    // A form's buttons stand on the form's own painting, where the style's thin focus line is lost:
+    // they draw a ring of their own while they have the focus.
+    void SetFocusRing(bool bRing) { m_bFocusRing = bRing; }
 
 protected:
     bool event(QEvent* pEvent) override
@@ -106,52 +130,103 @@ protected:
         else
             pEvent->accept();
     }
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        QPushButton::paintEvent(pEvent);
+        if (!m_bFocusRing || !hasFocus())
+            return;
+        QPainter painter(this);
+        const QRect rc = rect();
+        for (int i = 0; i <= FOCUS_RING_DARK_PX; ++i)
+            DrawFrame(painter, rc.adjusted(i, i, -i, -i), i < FOCUS_RING_DARK_PX ? FOCUS_RING_DARK : FOCUS_RING_LIGHT);
+    }
+
+private:
+    bool m_bFocusRing = false;
 };
 
-// An auto radio button: the arrow keys move through its group in template order, round from the
-// last button to the first, and check the button they reach, whether or not one was checked
-// before. (Qt moves by geometry, so Left and Right find nothing in a column, and checks only when
-// the button left was checked.)
-class CTemplateRadioButton : public QRadioButton {
+// A radio button as a reader should see it, whether or not Qt's own exclusivity is on (Qt calls a
+// checkable button without it a check box): its role, its checked state, the group box around it as
+// its group's label, and a click as its action.
+class CRadioAccessible : public QAccessibleWidget {
 public:
-    using QRadioButton::QRadioButton;
+    explicit CRadioAccessible(CTemplateRadioButton* pButton) : QAccessibleWidget(pButton, QAccessible::RadioButton) {}
 
-protected:
-    void keyPressEvent(QKeyEvent* pEvent) override
+    QString text(QAccessible::Text t) const override
     {
-        int nStep = 0;
-        switch (pEvent->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            nStep = -1;
-            break;
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            nStep = 1;
-            break;
-        default:
-            QRadioButton::keyPressEvent(pEvent);
-            return;
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty())
+            return WithoutMnemonic(Button()->text());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.checkable = true;
+        st.checked = Button()->isChecked();
+        st.pressed = Button()->isDown();
+        return st;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> rels = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) != 0 && Button()->GetGroupLabel() != nullptr)
+            if (QAccessibleInterface* pLabel = QAccessible::queryAccessibleInterface(Button()->GetGroupLabel()))
+                rels.append({pLabel, QAccessible::Label});
+        return rels;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button()->isEnabled())
+            names << pressAction() << toggleAction();
+        return names;
+    }
+    void doAction(const QString& strAction) override
+    {
+        if ((strAction == pressAction() || strAction == toggleAction()) && Button()->isEnabled())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(strAction);
+    }
+
+private:
+    CTemplateRadioButton* Button() const { return static_cast<CTemplateRadioButton*>(widget()); }
+    // "&Fast" reads "Fast"; "&&" stands for one ampersand.
+    static QString WithoutMnemonic(const QString& strText)
+    {
+        QString strName;
+        for (qsizetype i = 0; i < strText.size(); ++i) {
+            if (strText[i] == QLatin1Char('&') && i + 1 < strText.size())
+                ++i;
+            strName += strText[i];
         }
-        const QList<QAbstractButton*> buttons = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{};
-        const auto nCount = static_cast<int>(buttons.size());
-        const auto nFrom = static_cast<int>(buttons.indexOf(this));
-        if (nFrom < 0) {
-            QRadioButton::keyPressEvent(pEvent);
-            return;
-        }
-        pEvent->accept();
-        for (int i = 1; i < nCount; ++i) {
-            QAbstractButton* pNext = buttons[((nFrom + nStep * i) % nCount + nCount) % nCount];
-            if (!pNext->isEnabled() || pNext->isHidden())
-                continue;
-            pNext->setFocus(nStep > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            if (!pNext->isChecked())
-                pNext->click();
-            return;
-        }
+        return strName;
     }
 };
+
+QAccessibleInterface* RadioFactory(const QString& strClass, QObject* pObject)
+{
+    if (strClass == QLatin1String("CTemplateRadioButton"))
+        if (auto* pButton = qobject_cast<CTemplateRadioButton*>(pObject))
+            return new CRadioAccessible(pButton);
+    return nullptr;
+}
+
+// Tab enters a radio group on its checked button, or on its first when none is checked; the arrow
+// keys go on from there. Only groups with a tab stop take part.
+void FixRadioTabStop(QButtonGroup* pGroup)
+{
+    const QList<QAbstractButton*> buttons = pGroup->buttons();
+    QAbstractButton* pEntry = nullptr;
+    for (QAbstractButton* pButton : buttons)
+        if (pEntry == nullptr && pButton->isChecked())
+            pEntry = pButton;
+    for (QAbstractButton* pButton : buttons)
+        if (pEntry == nullptr && pButton->isEnabled())
+            pEntry = pButton;
+    for (QAbstractButton* pButton : buttons)
+        pButton->setFocusPolicy(pButton == pEntry ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 QWidget* CreateItem(QWidget* pParent, const CDialogItemTemplate& item)
 {
@@ -206,13 +281,54 @@ bool IsFocusable(int nKind)
 
 } // namespace
 
+void CTemplateRadioButton::keyPressEvent(QKeyEvent* pEvent)
+{
+    int nStep = 0;
+    switch (pEvent->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        nStep = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        nStep = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(pEvent);
+        return;
+    }
+    const QList<QAbstractButton*> buttons = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{};
+    const auto nCount = static_cast<int>(buttons.size());
+    const auto nFrom = static_cast<int>(buttons.indexOf(this));
+    if (nFrom < 0) {
+        QRadioButton::keyPressEvent(pEvent);
+        return;
+    }
+    pEvent->accept();
+    for (int i = 1; i < nCount; ++i) {
+        QAbstractButton* pNext = buttons[((nFrom + nStep * i) % nCount + nCount) % nCount];
+        if (!pNext->isEnabled() || pNext->isHidden())
+            continue;
+        pNext->setFocus(nStep > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!pNext->isChecked())
+            pNext->click();
+        return;
+    }
+}
+
 void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
 {
     if (m_pTemplate != nullptr || pParent == nullptr)
         return;
     m_pTemplate = &tmpl;
+    static const bool s_bRadioFactory = [] {
+        QAccessible::installFactory(RadioFactory);
+        return true;
+    }();
+    (void)s_bRadioFactory;
     const QFont font = TemplateFont(tmpl);
     QButtonGroup* pGroup = nullptr;
+    std::vector<QButtonGroup*> tabbedGroups;
     QWidget* pPrevTab = nullptr;
     m_items.reserve(tmpl.items.size());
     for (const CDialogItemTemplate& item : tmpl.items) {
@@ -244,7 +360,13 @@ void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
             auto* pRadio = static_cast<QRadioButton*>(pWidget);
             pRadio->setAutoExclusive(false);
             pGroup->addButton(pRadio);
+            if ((item.dwStyle & WS_TABSTOP) != 0 &&
+                std::find(tabbedGroups.begin(), tabbedGroups.end(), pGroup) == tabbedGroups.end())
+                tabbedGroups.push_back(pGroup);
         }
+        // A form's buttons stand on the form's own painting (the board's green).
+        if ((item.nKind == KIND_PUSHBUTTON || item.nKind == KIND_DEFPUSHBUTTON) && (tmpl.dwStyle & WS_CHILD) != 0)
+            static_cast<CTemplatePushButton*>(pWidget)->SetFocusRing(true);
         if (item.nKind == KIND_DEFPUSHBUTTON) {
             m_pDefault = static_cast<QPushButton*>(pWidget);
             m_pDefault->setDefault(true);
@@ -260,21 +382,34 @@ void CTemplateWidgets::Create(QWidget* pParent, const CDialogTemplate& tmpl)
             QWidget::setTabOrder(pPrevTab, pWidget);
         pPrevTab = pWidget;
     }
-    NameEditsByTheirGroups(tmpl);
+    for (QButtonGroup* pTabbed : tabbedGroups) {
+        FixRadioTabStop(pTabbed);
+        QObject::connect(pTabbed, &QButtonGroup::buttonToggled, pTabbed, [pTabbed] { FixRadioTabStop(pTabbed); });
+    }
+    LabelByTheirGroups(tmpl);
 }
 
-// An edit box with no label of its own is read out by the caption of the group box around it.
-void CTemplateWidgets::NameEditsByTheirGroups(const CDialogTemplate& tmpl)
+// An edit box with no label of its own is read out by the caption of the group box around it; a radio
+// button is read as one of the group that the group box names.
+void CTemplateWidgets::LabelByTheirGroups(const CDialogTemplate& tmpl)
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i] == nullptr || tmpl.items[i].nKind != KIND_EDIT || !m_items[i]->accessibleName().isEmpty())
+        const int nKind = tmpl.items[i].nKind;
+        if (m_items[i] == nullptr || (nKind != KIND_EDIT && nKind != KIND_AUTORADIO))
             continue;
-        const QRect rcEdit = ItemRectPx(tmpl.items[i]);
-        for (size_t g = 0; g < m_items.size(); ++g)
-            if (tmpl.items[g].nKind == KIND_GROUPBOX && ItemRectPx(tmpl.items[g]).contains(rcEdit)) {
+        if (nKind == KIND_EDIT && !m_items[i]->accessibleName().isEmpty())
+            continue;
+        const QRect rcItem = ItemRectPx(tmpl.items[i]);
+        for (size_t g = 0; g < m_items.size(); ++g) {
+            if (m_items[g] == nullptr || tmpl.items[g].nKind != KIND_GROUPBOX ||
+                !ItemRectPx(tmpl.items[g]).contains(rcItem))
+                continue;
+            if (nKind == KIND_EDIT)
                 m_items[i]->setAccessibleName(QString::fromStdString(tmpl.items[g].strText).remove(QLatin1Char('&')));
-                break;
-            }
+            else
+                static_cast<CTemplateRadioButton*>(m_items[i])->SetGroupLabel(m_items[g]);
+            break;
+        }
     }
 }
 

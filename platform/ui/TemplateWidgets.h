@@ -4,6 +4,8 @@
 #include "DialogTemplates.h"
 
 #include <QFont>
+#include <QPointer>
+#include <QRadioButton>
 #include <QRect>
 #include <QSize>
 
@@ -15,6 +17,27 @@ class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+// An auto radio button of a template. The arrow keys move through its group in template order,
+// round from the last button to the first, and check the button they reach, whether or not one was
+// checked before. (Qt moves by geometry, so Left and Right find nothing in a column, and checks only
+// when the button left was checked.) A screen reader reads it as a radio button of the group named by
+// the group box around it.
+class CTemplateRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+    // The group box whose caption names the button's group; nullptr for none.
+    QWidget* GetGroupLabel() const { return m_pGroupLabel; }
+    void SetGroupLabel(QWidget* pLabel) { m_pGroupLabel = pLabel; }
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    QPointer<QWidget> m_pGroupLabel;
+};
 
 class CTemplateWidgets {
 public:
@@ -64,7 +87,8 @@ public:
 
 private:
     static QFont ResolveTemplateFont(const CDialogTemplate& tmpl);
-    void NameEditsByTheirGroups(const CDialogTemplate& tmpl);
+    // Edit boxes and radio buttons are named (edits) or labelled (radios) by the group box around them.
+    void LabelByTheirGroups(const CDialogTemplate& tmpl);
 
     const CDialogTemplate* m_pTemplate = nullptr;
     std::vector<QWidget*> m_items;

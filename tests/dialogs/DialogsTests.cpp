@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -193,6 +194,54 @@ TEST(OptionDlgTest, ArrowKeysMoveAndCheckWithOrWithoutACheckedButton)
     }
 }
 
+// Tab enters the speeds on the checked one, or on Slow when the stored level checks none, and leaves
+// the group with the next Tab; Shift+Tab from OK comes back to the same button.
+TEST(OptionDlgTest, TabEntersTheSpeedsOnTheCheckedOneOrOnSlow)
+{
+    struct Case {
+        int nStored;
+        int nEntry; // IDC_SPEED_...
+    };
+    const Case cases[] = {
+        {0, IDC_SPEED_SLOW}, {1, IDC_SPEED_NORMAL}, {2, IDC_SPEED_FAST}, {-1, IDC_SPEED_SLOW}, {7, IDC_SPEED_SLOW}};
+    COptionDlg dlg;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nStored);
+        dlg.SetSpeed(c.nStored);
+        CModalScript script;
+        const auto focusOn = [](int nId) {
+            return [nId](QWidget* pModal) {
+                auto* pDlg = qobject_cast<COptionDlg*>(pModal);
+                return pDlg != nullptr && QApplication::focusWidget() == pDlg->GetDlgItem(nId);
+            };
+        };
+        const auto key = [&script](Qt::Key nKey) {
+            return [&script, nKey](QWidget* pModal) {
+                script.Post([nKey] {
+                    QTest::keyClick(QApplication::focusWidget(), nKey,
+                                    nKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                });
+                return pModal != nullptr;
+            };
+        };
+        script
+            .Then([](QWidget* pModal) {
+                pModal->activateWindow();
+                return true;
+            })
+            .Then(WhenReady(focusOn(IDOK), key(Qt::Key_Tab)))
+            .Then(WhenReady(focusOn(IDCANCEL), key(Qt::Key_Tab)))
+            .Then(WhenReady(focusOn(c.nEntry), key(Qt::Key_Tab)))
+            .Then(WhenReady(focusOn(IDOK), key(Qt::Key_Backtab)))
+            .Then(WhenReady(focusOn(c.nEntry), [&script](QWidget* pModal) {
+                script.PostClick(qobject_cast<COptionDlg*>(pModal)->GetButton(IDCANCEL));
+                return true;
+            }));
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_TRUE(script.IsDone());
+    }
+}
+
 TEST(OptionDlgTest, EnterConfirms)
 {
     COptionDlg dlg;
@@ -311,6 +360,38 @@ TEST(ResultsDlgTest, TallyAbove5000IsRefusedUntilCleared)
         EXPECT_EQ(0u, nHuman);
         EXPECT_TRUE(dlg.WasCleared());
     }
+}
+
+// Clearing changes both boxes while the focus stays on the button: a screen reader is told their new values.
+TEST(ResultsDlgTest, ClearResultsTellsTheNewValues)
+{
+    CResultsDlg dlg;
+    dlg.SetResults(17, 4);
+    QSignalSpy told(&dlg.GetAnnouncer(), &CAnnouncer::shown);
+    CModalScript script;
+    script
+        .Then([](QWidget* pModal) {
+            pModal->activateWindow();
+            return true;
+        })
+        .Then(WhenReady([](QWidget* pModal) { return pModal->isActiveWindow(); },
+                        InDialog<CResultsDlg>(
+                            script,
+                            [&told](CResultsDlg& d) {
+                                EXPECT_EQ(d.GetResultsText(), QStringLiteral("Computer Wins 17, Human Wins 4."));
+                                EXPECT_EQ(told.count(), 0); // opening says nothing of its own
+                            },
+                            IDC_CLEAR_RESULTS)))
+        .Then(InDialog<CResultsDlg>(
+            script,
+            [&told](CResultsDlg& d) {
+                EXPECT_EQ(QStringLiteral("0"), BoxText(d, IDC_COMPUTER_WINS));
+                ASSERT_EQ(told.count(), 1);
+                EXPECT_EQ(told[0][0].toString(), QStringLiteral("Computer Wins 0, Human Wins 0."));
+            },
+            IDCANCEL));
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(script.IsDone());
 }
 
 TEST(ResultsDlgTest, CancelAfterARefusalOrAClearKeepsTheTallies)
@@ -492,4 +573,32 @@ TEST(DialogNamesTest, ReadersNameTheTallyBoxesByTheirGroupsAndTheSpeedsByTheirTe
     EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_SLOW)), QStringLiteral("Slow"));
     EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_NORMAL)), QStringLiteral("Normal"));
     EXPECT_EQ(name(option.GetDlgItem(IDC_SPEED_FAST)), QStringLiteral("Fast"));
+}
+
+// Qt reads a checkable button without its own exclusivity as a check box; the speeds are radio buttons of
+// the group "Speed", checked as stored, and pressed by a reader's action.
+TEST(DialogNamesTest, SpeedsAreRadioButtonsOfTheGroupSpeed)
+{
+    COptionDlg option;
+    CTemplateWidgets& widgets = option.GetTemplateWidgets();
+    widgets.SetRadioGroupCheck(IDC_SPEED_SLOW, 1);
+    const int ids[] = {IDC_SPEED_SLOW, IDC_SPEED_NORMAL, IDC_SPEED_FAST};
+    for (const int nId : ids) {
+        SCOPED_TRACE(nId);
+        QAccessibleInterface* pIface = QAccessible::queryAccessibleInterface(option.GetDlgItem(nId));
+        ASSERT_NE(pIface, nullptr);
+        EXPECT_EQ(pIface->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(pIface->state().checkable);
+        EXPECT_EQ(pIface->state().checked, nId == IDC_SPEED_NORMAL);
+        const auto labels = pIface->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Speed"));
+        EXPECT_EQ(labels[0].first->role(), QAccessible::Grouping);
+    }
+    QAccessibleInterface* pFast = QAccessible::queryAccessibleInterface(option.GetDlgItem(IDC_SPEED_FAST));
+    ASSERT_NE(pFast->actionInterface(), nullptr);
+    EXPECT_TRUE(pFast->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    pFast->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(widgets.GetRadioGroupCheck(IDC_SPEED_SLOW), 2);
+    EXPECT_TRUE(pFast->state().checked);
 }

@@ -1,4 +1,6 @@
-// The UI layer: dialog units, templates turned into widgets, radio groups, message boxes, lock keys.
+// The UI layer: dialog units, templates turned into widgets, radio groups, message boxes, lock keys,
+// lines for a screen reader.
+#include "Announcer.h"
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
 #include "LockKeys.h"
@@ -22,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 namespace {
 
@@ -192,6 +196,35 @@ TEST(TemplateWidgetsTest, RadioGroupsRunToTheNextGroupStartAndCanBeCleared)
     // Clicking the checked button keeps it checked.
     widgets.GetButton(20)->click();
     EXPECT_EQ(0, widgets.GetRadioGroupCheck(20));
+}
+
+// Tab enters a radio group that has a tab stop on its checked button, or on its first when none is
+// checked; the group's other buttons take the focus only by a click or an arrow key.
+TEST(TemplateWidgetsTest, TabEntersARadioGroupOnItsCheckedButton)
+{
+    QWidget dlg;
+    CTemplateWidgets widgets;
+    widgets.Create(&dlg, s_radioTemplate);
+    struct Case {
+        int nCheck;
+        int nEntry;
+    };
+    const Case cases[] = {{-1, 10}, {1, 11}, {2, 13}, {0, 10}, {-1, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCheck);
+        widgets.SetRadioGroupCheck(10, c.nCheck);
+        for (const int nId : {10, 11, 13})
+            EXPECT_EQ(widgets.GetDlgItem(nId)->focusPolicy(), nId == c.nEntry ? Qt::StrongFocus : Qt::ClickFocus)
+                << nId;
+    }
+    // A click moves the entry with the check.
+    widgets.GetButton(11)->click();
+    EXPECT_EQ(widgets.GetDlgItem(11)->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(widgets.GetDlgItem(10)->focusPolicy(), Qt::ClickFocus);
+    // A group without a tab stop is left out of Tab, checked or not.
+    widgets.SetRadioGroupCheck(20, 1);
+    EXPECT_EQ(widgets.GetDlgItem(20)->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(widgets.GetDlgItem(21)->focusPolicy(), Qt::ClickFocus);
 }
 
 TEST(TemplateWidgetsTest, TextsAreShownWholeEvenInAWiderFace)
@@ -399,6 +432,48 @@ TEST(LockKeysTest, UnknownWithoutAnXDisplay)
     // The tests run on the offscreen platform, which has no X display to ask.
     for (const LOCK_KEY nKey : {LOCK_CAPS, LOCK_NUM, LOCK_SCROLL})
         EXPECT_EQ(-1, GetLockKeyState(nKey)) << nKey;
+}
+
+// A line is said at once while its window is active; said while another window is (a dialog, a
+// message box), it waits and comes, in order, once its own window is active again.
+TEST(AnnouncerTest, SaysNowOrOnceItsWindowIsBack)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto* pOwner = new QWidget(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CAnnouncer announcer(pOwner);
+    QStringList told;
+    QObject::connect(&announcer, &CAnnouncer::shown, [&told](const QString& strText) { told << strText; });
+    announcer.Announce(QStringLiteral("one"));
+    announcer.Announce(QString());
+    EXPECT_EQ(told, QStringList{QStringLiteral("one")});
+
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isActiveWindow(); }, 5000));
+    QStringList said;
+    for (size_t i = 0; i < CAnnouncer::KEPT + 2; ++i)
+        said << QString::number(i);
+    for (const QString& strText : said)
+        announcer.Announce(strText);
+    EXPECT_EQ(told.size(), 1);
+    // Only the latest wait.
+    const QStringList kept = said.mid(2);
+    EXPECT_EQ(announcer.Pending(), kept);
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&told, &kept] { return told.size() == 1 + kept.size(); }, 5000)) << told.size();
+    EXPECT_EQ(told.mid(1), kept);
+    EXPECT_TRUE(announcer.Pending().isEmpty());
+    announcer.Announce(QStringLiteral("two"));
+    EXPECT_EQ(told.last(), QStringLiteral("two"));
 }
 
 } // namespace

@@ -6,12 +6,16 @@
 #include "ViewFixture.h"
 
 #include "BoardAccessible.h"
+#include "Narration.h"
 #include "Resource.h"
 #include "Settings.h"
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace {
 
@@ -254,6 +258,7 @@ TEST_F(KeyboardTest, BoardIsAListOfItsPresentPiecesAndButtons)
     ASSERT_NE(pBoard, nullptr);
     EXPECT_EQ(pBoard->text(QAccessible::Name), QStringLiteral("Board"));
     EXPECT_EQ(pBoard->role(), QAccessible::List);
+    EXPECT_EQ(pBoard->text(QAccessible::Help), QStringLiteral("Arrow keys move, Space selects, Return takes."));
     ASSERT_EQ(pBoard->childCount(), 12 + 3);
 
     QStringList names;
@@ -286,4 +291,153 @@ TEST_F(KeyboardTest, BoardIsAListOfItsPresentPiecesAndButtons)
     EXPECT_EQ(pBoard->indexOfChild(pFirst), -1);
     EXPECT_EQ(pBoard->child(0)->text(QAccessible::Name), QStringLiteral("Column 1, Pommlet 1 of 3"));
     EXPECT_EQ(pBoard->text(QAccessible::Description), QStringLiteral("You took 1 from column 1. Columns: 3, 5, 3."));
+}
+
+// A selected piece is heard as selected whenever the cursor reaches it: its name says so.
+TEST_F(KeyboardTest, ASelectedPieceSaysSoInItsName)
+{
+    ForceRotation(0); // columns of 3, 4 and 5 pieces
+    QAccessibleInterface* pFirst = View().GetAccessibility().Piece(0, 0);
+    ASSERT_NE(pFirst, nullptr);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(View().GetPieceName(0, 0), QStringLiteral("Column 1, Pommlet 1 of 3, selected"));
+    EXPECT_EQ(pFirst->text(QAccessible::Name), QStringLiteral("Column 1, Pommlet 1 of 3, selected"));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(View().GetPieceName(0, 2), QStringLiteral("Column 1, Pommlet 2 of 3"));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(View().GetPieceName(0, 0), QStringLiteral("Column 1, Pommlet 1 of 3, selected"));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(pFirst->text(QAccessible::Name), QStringLiteral("Column 1, Pommlet 1 of 3"));
+}
+
+// Coming to the board by Tab, the player is at the keys: the cursor shows at once.
+TEST_F(KeyboardTest, TabIntoTheBoardShowsTheCursor)
+{
+    ASSERT_FALSE(View().IsCursorShown());
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), View().GetButton(IDC_COMPUTER_START));
+    EXPECT_FALSE(View().IsCursorShown());
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(View().hasFocus());
+    EXPECT_TRUE(View().IsCursorShown());
+    const QRect outline = View().GetCursorOutline();
+    EXPECT_EQ(Paint().pixel(outline.topLeft()) & 0xFFFFFF, 0x000000u);
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours, from their relative luminance.
+double Luminance(QRgb rgb)
+{
+    const auto channel = [](int n) {
+        const double c = n / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The focused button's ring stands out from the board's green around it and from the button as it
+// looks without the focus, at least 3:1 each, all the way round.
+TEST_F(KeyboardTest, FocusedButtonsRingHasContrastAgainstTheBoard)
+{
+    QPushButton* pStart = View().GetButton(IDC_COMPUTER_START);
+    const QRect rc = pStart->geometry();
+    const QImage unfocused = Paint();
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pStart);
+    const QImage focused = Paint();
+    const QRgb green = unfocused.pixel(rc.left() - 1, rc.center().y());
+    ASSERT_EQ(green & 0xFFFFFF, 0x328232u);
+    const QPoint edges[] = {{rc.left(), rc.center().y()},     {rc.right(), rc.center().y()},
+                            {rc.center().x(), rc.top()},      {rc.center().x(), rc.bottom()},
+                            {rc.left() + 1, rc.center().y()}, {rc.center().x(), rc.bottom() - 1}};
+    for (const QPoint& pt : edges) {
+        SCOPED_TRACE(testing::Message() << pt.x() << "," << pt.y());
+        EXPECT_GE(Contrast(focused.pixel(pt), green), 3.0);
+        EXPECT_GE(Contrast(focused.pixel(pt), unfocused.pixel(pt)), 3.0);
+    }
+    // The board's pixels next to the button are untouched.
+    EXPECT_EQ(focused.pixel(rc.left() - 1, rc.center().y()), green);
+}
+
+// What a screen reader is told as notifications, whatever has the focus: the first line of the run
+// (a new game, with the keys), then every move; a refused key only beeps.
+class AnnouncementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pFrame = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(m_pFrame->PreCreateWindow());
+        ASSERT_EQ(m_pFrame->OnCreate(), 0);
+        m_pTold = std::make_unique<QSignalSpy>(&View().GetAccessibility().GetAnnouncer(), &CAnnouncer::shown);
+        View().OnInitialUpdate();
+    }
+    void TearDown() override { m_pFrame.reset(); }
+
+    CDovetarnView& View() { return *m_pFrame->GetView(); }
+    QStringList Told() const
+    {
+        QStringList texts;
+        for (const QList<QVariant>& args : *m_pTold)
+            texts << args[0].toString();
+        return texts;
+    }
+    void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    std::unique_ptr<CMainFrame> m_pFrame;
+    std::unique_ptr<QSignalSpy> m_pTold;
+};
+
+TEST_F(AnnouncementTest, FirstLineTellsTheKeysThenEveryMoveIsTold)
+{
+    // Set up before the window shows: said once the window is active, after its focus.
+    const QString strFirst = View().GetBoardDescription() + QStringLiteral(" ") + QString::fromStdString(KeysText());
+    EXPECT_TRUE(Told().isEmpty());
+    EXPECT_EQ(View().GetAccessibility().GetAnnouncer().Pending(), QStringList{strFirst});
+    m_pFrame->show();
+    m_pFrame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pFrame.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Told().isEmpty(); }, 5000));
+    EXPECT_EQ(Told(), QStringList{strFirst});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^New game\\. Columns: \\d, \\d, \\d\\. Arrow keys move, Space "
+                                                  "selects, Return takes\\.$"))
+                    .match(strFirst)
+                    .hasMatch())
+        << strFirst.toStdString();
+
+    View().setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View().hasFocus(); }, 5000));
+    // A selection is no move; a piece of another stack is refused with the beep alone.
+    QSignalSpy beeps(&View(), &CDovetarnView::warningBeeped);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(beeps.count(), 1);
+    EXPECT_EQ(Told().size(), 1);
+    // The move, as the board's description tells it, without the keys this time.
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Told().size(), 2);
+    EXPECT_TRUE(Told()[1].startsWith(QStringLiteral("You took 1 from column 1. Columns: "))) << Told()[1].toStdString();
+    EXPECT_EQ(Told()[1], View().GetBoardDescription());
+    // The computer's answer.
+    for (int t = 0; t < 6 && View().GetTurnCycle().GetPhase() != PHASE_HUMAN; ++t) {
+        QTimerEvent tick(1);
+        QApplication::sendEvent(&View(), &tick);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Told().size() == 3; }, 5000)) << Told().join('|').toStdString();
+    EXPECT_TRUE(Told()[2].startsWith(QStringLiteral("Computer took "))) << Told()[2].toStdString();
+    // A new document's new game (Ctrl+N, Open).
+    View().OnInitialUpdate();
+    ASSERT_EQ(Told().size(), 4);
+    EXPECT_TRUE(Told()[3].startsWith(QStringLiteral("New game. Columns: "))) << Told()[3].toStdString();
+    EXPECT_FALSE(Told()[3].contains(QStringLiteral("Arrow keys")));
 }

@@ -219,7 +219,7 @@ const failed = await runChecks([
     await page.key(' ', 'Space', 32);
     await page.waitFor(`pommlet.piece(${rightStack}, 2) === 1`, 'Space to select');
     assertEqual(await page.eval('document.getElementById("piece-2-2").getAttribute("aria-label")'),
-      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}`, 'accessible name');
+      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}, selected`, 'accessible name, as selected');
     await page.key('Enter', 'Enter', 13);
     await page.waitFor(`pommlet.piece(${rightStack}, 2) === -1`, 'Return to remove');
     const counts = [0, 1, 2].map((k) => SLOTS[(rotation + k) % 3]);
