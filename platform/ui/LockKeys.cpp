@@ -1,12 +1,9 @@
-// Lock-key state from the windowing system: Xkb indicators on X11, GetKeyState on Windows.
+// Lock-key state from the windowing system: Xkb indicators on X11.
 #include "LockKeys.h"
 
 #include <QtGui/qtguiglobal.h>
 
-#if defined(_WIN32)
-#define POMMLET_LOCKKEYS_WINDOWS
-#include <windows.h>
-#elif defined(POMMLET_HAVE_X11) && QT_CONFIG(xcb)
+#if defined(POMMLET_HAVE_X11) && QT_CONFIG(xcb)
 #define POMMLET_LOCKKEYS_X11
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -15,19 +12,7 @@
 #include <X11/Xlib.h>
 #endif
 
-#if defined(POMMLET_LOCKKEYS_WINDOWS)
-
-int GetLockKeyState(LOCK_KEY nKey)
-{
-    int nVirtKey = VK_CAPITAL;
-    if (nKey == LOCK_NUM)
-        nVirtKey = VK_NUMLOCK;
-    else if (nKey == LOCK_SCROLL)
-        nVirtKey = VK_SCROLL;
-    return (GetKeyState(nVirtKey) & 1) != 0 ? 1 : 0;
-}
-
-#elif defined(POMMLET_LOCKKEYS_X11)
+#if defined(POMMLET_LOCKKEYS_X11)
 
 int GetLockKeyState(LOCK_KEY nKey)
 {
