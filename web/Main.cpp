@@ -14,7 +14,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,9 +120,11 @@ std::string Json(const std::string& str)
             strOut += '\\';
             strOut += ch;
         } else if (static_cast<unsigned char>(ch) < 0x20) {
-            char szEscape[8];
-            std::snprintf(szEscape, sizeof szEscape, "\\u%04x", static_cast<unsigned>(ch));
-            strOut += szEscape;
+            // By hand: the module carries no printf for this one escape.
+            constexpr const char* HEX = "0123456789abcdef";
+            strOut += "\\u00";
+            strOut += HEX[static_cast<unsigned char>(ch) >> 4];
+            strOut += HEX[static_cast<unsigned char>(ch) & 0xF];
         } else {
             strOut += ch;
         }
