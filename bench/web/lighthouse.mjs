@@ -1,7 +1,7 @@
 // Lighthouse's scores for the page with its phone preset (the default: a mid-range phone, throttled),
 // run with Debian's chromium on the page served gzip'd from 127.0.0.1. Not a test: run by hand after
 // `npm ci --prefix bench/web/lighthouse`. Usage: node bench/web/lighthouse.mjs WEB_BUILD [REPORT.json]
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { readFileSync, rmSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,13 +18,16 @@ const server = await serve(folder);
 const { profile, flags } = freshProfile();
 // The flags a run of chromium here always has, less those that chrome-launcher sets itself.
 const chromeFlags = [...flags, ...CHROMIUM_FLAGS.filter((f) => f !== '--headless')].concat('--headless=new');
-const run = spawnSync(lighthouse, [server.url, '--quiet', '--output=json', `--output-path=${report}`,
-  '--only-categories=performance,accessibility,best-practices,seo', `--chrome-flags=${chromeFlags.join(' ')}`],
-{ env: { ...process.env, CHROME_PATH: CHROMIUM }, stdio: 'inherit' });
+// Run beside the server, which answers from this process meanwhile.
+const status = await new Promise((resolve) => {
+  spawn(lighthouse, [server.url, '--quiet', '--output=json', `--output-path=${report}`,
+    '--only-categories=performance,accessibility,best-practices,seo', `--chrome-flags=${chromeFlags.join(' ')}`],
+  { env: { ...process.env, CHROME_PATH: CHROMIUM }, stdio: 'inherit' }).on('exit', resolve);
+});
 server.server.close();
 rmSync(profile, { recursive: true, force: true });
-if (run.status !== 0)
-  process.exit(run.status || 1);
+if (status !== 0)
+  process.exit(status || 1);
 const result = JSON.parse(readFileSync(report, 'utf8'));
 for (const category of Object.values(result.categories))
   console.log(`${category.title}: ${Math.round(category.score * 100)}`);

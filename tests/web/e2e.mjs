@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
+import { cacheName, recompressPng } from '../../web/bundle.mjs';
 import { Browser, fileOf, serve } from './cdp.mjs';
 import { readPng } from './png.mjs';
 
@@ -546,6 +547,24 @@ describe('the shipped page', () => {
     assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'a full board');
     allErrors.push(...page.errors);
     await page.close();
+  });
+
+  test('the service worker\'s cache is named after the files\' content', () => {
+    const names = ['index.html', 'pommlet.wasm', '12Pommlet.ico', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+    const files = new Map(names.map((name) => [name, readFileSync(join(folder, name))]));
+    const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+    assert.ok(worker.includes(JSON.stringify(cacheName(files))), 'the built worker names the cache of these files');
+    assert.equal(cacheName(new Map([...files].reverse())), cacheName(files), 'the same files, the same name');
+    const changed = new Map(files);
+    changed.set('pommlet.wasm', Buffer.concat([files.get('pommlet.wasm'), Buffer.from([0])]));
+    assert.notEqual(cacheName(changed), cacheName(files), 'one byte more, another name');
+  });
+
+  test('the icons are recompressed, not changed', () => {
+    const source = readFileSync(new URL('../../packaging/icons/192x192.png', import.meta.url));
+    const made = recompressPng(source);
+    assert.ok(made.length < source.length / 2, `${made.length} bytes against ${source.length}`);
+    assert.deepEqual(readPng(made), readPng(source));
   });
 
   test('the test server answers a folder given with a trailing slash', () => {
