@@ -20,9 +20,10 @@ public:
     // 32 x 32, 16 colours, the head under the white hood, transparent around it.
     std::vector<uint8_t> Icon() const;
 
-    // The sizes desktops look icons up in, and the desktop icon at one of them: a PNG, 8-bit RGBA, the head
-    // rendered anew for that size (bolder face and no fabric grain when small), soft-edged on transparency.
-    static constexpr int DESKTOP_ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+    // The sizes desktops look icons up in (and 192 and 512, which installing the browser version asks for),
+    // and the icon at one of them: a PNG, 8-bit RGBA, the head rendered anew for that size (bolder face and no
+    // fabric grain when small), soft-edged on transparency.
+    static constexpr int DESKTOP_ICON_SIZES[] = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
     static std::vector<uint8_t> DesktopIconPng(int nSize);
     // Its file in the icon folder: "16x16.png", like the theme folder it is installed into.
     static std::string DesktopIconFileName(int nSize)

@@ -1,5 +1,7 @@
 // The page's door into the game: exported calls for the page's script, and the page's services (ticks,
-// message boxes, sound, the browser's storage under a Web Lock) for the board.
+// message boxes, sound, the browser's storage) for the board. Every call returns at once: the page keeps
+// the board under a message as it stood and holds input back until the message is dismissed, and it takes
+// the settings' Web Lock around the calls that may write a tally.
 #include "DialogData.h"
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
@@ -12,20 +14,23 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+// The piece pictures' files, compiled in (PictureData.cpp, made by the build).
+extern const std::vector<uint8_t> PICTURE_PIECE;
+extern const std::vector<uint8_t> PICTURE_PIECE_SELECTED;
 
 // The page's side of each service; pommlet.js provides Module.page.
 EM_JS(int, js_start_ticks, (uint32_t nPeriodMs), { return Module.page.startTicks(nPeriodMs) ? 1 : 0; });
 EM_JS(void, js_stop_ticks, (), { Module.page.stopTicks(); });
 EM_JS(void, js_beep, (), { Module.page.beep(); });
 EM_JS(void, js_tell, (const char* pszText), { Module.page.tell(UTF8ToString(pszText)); });
-// The board is shown as it stands before the message; the call sleeps (Asyncify) until it is dismissed.
-EM_ASYNC_JS(void, js_show_message, (const char* pszText, const char* pszCaption, int bWarning),
-            { await Module.page.showMessage(UTF8ToString(pszText), UTF8ToString(pszCaption), Boolean(bWarning)); });
+// The page shows the board as it stands and the message over it; the board under it stays so, and input
+// waits, until it is dismissed.
+EM_JS(void, js_show_message, (const char* pszText, const char* pszCaption, int bWarning),
+      { Module.page.showMessage(UTF8ToString(pszText), UTF8ToString(pszCaption), Boolean(bWarning)); });
 // The browser's storage: -1 when the value is absent or not a 32-bit number, else its 32 bits (as a double).
 EM_JS(double, js_read_setting, (const char* pszKey), { return Module.page.readSetting(UTF8ToString(pszKey)); });
 // 1 when stored; 0 with the reason kept for js_write_error.
@@ -33,9 +38,9 @@ EM_JS(int, js_write_setting, (const char* pszKey, const char* pszValue),
       { return Module.page.writeSetting(UTF8ToString(pszKey), UTF8ToString(pszValue)) ? 1 : 0; });
 EM_JS(void, js_write_error, (char* pszBuffer, int nSize),
       { stringToUTF8(Module.page.writeError(), pszBuffer, nSize); });
-// The settings' Web Lock, so that two tabs never interleave a read and the write that follows it.
-EM_ASYNC_JS(int, js_lock, (uint32_t nWaitMs), { return (await Module.page.lock(nWaitMs)) ? 1 : 0; });
-EM_JS(void, js_unlock, (), { Module.page.unlock(); });
+// Whether the page holds the settings' Web Lock for the call under way, so that two tabs never interleave
+// a read and the write that follows it.
+EM_JS(int, js_holds_lock, (), { return Module.page.holdsLock() ? 1 : 0; });
 
 namespace {
 
@@ -71,10 +76,11 @@ public:
     bool DeleteSection(const char*) override { return true; }
     std::string GetWriteError() const override { return m_strError; }
     std::string GetDisplayName() const override { return "The browser's storage for this page"; }
-    // The page waits for the lock without stopping (the call sleeps, the page goes on), so it can give
-    // another tab the longer wait that the desktop keeps for its exit, even while playing.
-    bool Lock(uint32_t nWaitMs) override { return js_lock(std::max(nWaitMs, STORE_LOCK_WAIT_AT_EXIT_MS)) != 0; }
-    void Unlock() override { js_unlock(); }
+    // The page asks for the lock before a call that may write a tally (a tick, the Results dialog's OK) and
+    // lets go of it after the call: it waits without stopping, so it gives another tab the longer wait
+    // the desktop keeps for its exit, even while playing. Within the call the lock is held or it is not.
+    bool Lock(uint32_t) override { return js_holds_lock() != 0; }
+    void Unlock() override {}
 
 private:
     bool Write(const std::string& strKey, const std::string& strValue)
@@ -114,9 +120,11 @@ std::string Json(const std::string& str)
             strOut += '\\';
             strOut += ch;
         } else if (static_cast<unsigned char>(ch) < 0x20) {
-            char szEscape[8];
-            std::snprintf(szEscape, sizeof szEscape, "\\u%04x", static_cast<unsigned>(ch));
-            strOut += szEscape;
+            // By hand: the module carries no printf for this one escape.
+            constexpr const char* HEX = "0123456789abcdef";
+            strOut += "\\u00";
+            strOut += HEX[static_cast<unsigned char>(ch) >> 4];
+            strOut += HEX[static_cast<unsigned char>(ch) & 0xF];
         } else {
             strOut += ch;
         }
@@ -149,21 +157,11 @@ void Act(Fn fn)
 
 extern "C" {
 
-// A buffer of nSize bytes the page can fill (a picture file); freed by pommlet_picture.
-EMSCRIPTEN_KEEPALIVE uint8_t* pommlet_alloc(int nSize)
-{
-    return static_cast<uint8_t*>(std::malloc(static_cast<size_t>(nSize)));
-}
-
-EMSCRIPTEN_KEEPALIVE void pommlet_picture(int nId, uint8_t* pData, int nSize)
-{
-    SetPictureFile(nId, std::vector<uint8_t>(pData, pData + nSize));
-    std::free(pData);
-}
-
 // Loads the pictures and the settings and starts the first game; 0 when a picture could not be read.
 EMSCRIPTEN_KEEPALIVE int pommlet_start(uint32_t nSeed)
 {
+    SetPictureFile(IDB_PIECE, PICTURE_PIECE);
+    SetPictureFile(IDB_PIECE_SELECTED, PICTURE_PIECE_SELECTED);
     g_pView = std::make_unique<CWebView>(g_page, std::make_unique<CWebStore>(), nSeed);
     if (g_pView->GetBoard().PieceAt(0, 0).GetRect().Width() == 0)
         return 0;
@@ -385,7 +383,6 @@ EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
     str += ",\"id\":{\"IDOK\":" + Json(IDOK) + ",\"IDCANCEL\":" + Json(IDCANCEL) +
            ",\"IDD_HOW_TO_PLAY\":" + Json(IDD_HOW_TO_PLAY) + ",\"IDD_BOARD_FORM\":" + Json(IDD_BOARD_FORM) +
            ",\"IDD_OPTION\":" + Json(IDD_OPTION) + ",\"IDD_RESULTS\":" + Json(IDD_RESULTS) +
-           ",\"IDB_PIECE\":" + Json(IDB_PIECE) + ",\"IDB_PIECE_SELECTED\":" + Json(IDB_PIECE_SELECTED) +
            ",\"IDC_COMPUTER_START\":" + Json(IDC_COMPUTER_START) + ",\"IDC_GIVE_UP\":" + Json(IDC_GIVE_UP) +
            ",\"IDC_REMOVE\":" + Json(IDC_REMOVE) + ",\"IDC_CLEAR_RESULTS\":" + Json(IDC_CLEAR_RESULTS) +
            ",\"IDC_COMPUTER_WINS\":" + Json(IDC_COMPUTER_WINS) + ",\"IDC_HUMAN_WINS\":" + Json(IDC_HUMAN_WINS) +
@@ -404,6 +401,7 @@ EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
     str += ",\"board\":{\"width\":" + Json(BOARD_WIDTH) + ",\"height\":" + Json(BOARD_HEIGHT) + "}";
     str += ",\"setting\":{\"CompWin\":" + Json(SETTING_COMP_WIN.pszEntry) +
            ",\"HumaWin\":" + Json(SETTING_HUMA_WIN.pszEntry) + ",\"Speed\":" + Json(SETTING_SPEED.pszEntry) + "}";
+    str += ",\"lockWaitMs\":" + std::to_string(STORE_LOCK_WAIT_AT_EXIT_MS);
     str += ",\"phase\":{\"NOT_STARTED\":" + Json(PHASE_NOT_STARTED) + ",\"HUMAN\":" + Json(PHASE_HUMAN) +
            ",\"COMPUTER\":" + Json(PHASE_COMPUTER) + ",\"COMPUTER_PICKED\":" + Json(PHASE_COMPUTER_PICKED) + "}}";
     return Hand(str);

@@ -1,4 +1,4 @@
-// The browser's board: the board layer with the page (JavaScript, WebPage.h) as its window.
+// The browser's board: the board layer with the page (JavaScript, page.js) as its window.
 #pragma once
 
 #include "BoardView.h"
@@ -14,8 +14,9 @@ class CWebPage {
 public:
     virtual bool StartTicks(uint32_t nPeriodMs) = 0;
     virtual void StopTicks() = 0;
-    // Shows the board as it stands, then the modal message; returns once it is dismissed. A warning (our
-    // own notice that the settings cannot be kept) does not wait.
+    // Shows the board as it stands, then the modal message over it, and returns at once: the page keeps that
+    // board on screen and holds input back until the message is dismissed. A warning (our own notice that
+    // the settings cannot be kept) shows on the page and does not stop the game.
     virtual void ShowMessage(const std::string& strText, bool bWarning) = 0;
     virtual void Beep() = 0;
     // A screen reader is to hear the board's description now.

@@ -1,6 +1,6 @@
 // 12Pommlet's page: the window around the board (menu, buttons, status line, dialogs, ticks, storage,
-// keyboard and screen-reader support). The game itself runs in pommlet.wasm, the same code as the desktop;
-// every id, text, menu item and key the page uses comes from the module's tables.
+// keyboard, touch and screen-reader support). The game itself runs in pommlet.wasm, the same code as the
+// desktop; every id, text, menu item and key the page uses comes from the module's tables.
 'use strict';
 
 (function () {
@@ -9,23 +9,33 @@
   const context = canvas.getContext('2d', { alpha: false });
   const piecesBox = $('pieces');
   const status = $('status');
+  // A press of the board held this long takes the selection, as a right click does.
+  const LONG_PRESS_MS = 500;
+  // How far a finger may wander while pressing before the press counts for nothing, in CSS pixels.
+  const PRESS_SLOP_PX = 12;
+  // The least height of a target for a finger, in CSS pixels.
+  const TOUCH_TARGET_PX = 44;
+
+  // Entry points for the tests: present only when a test put the object there before the page loaded.
+  const hooks = window.pommletTest && typeof window.pommletTest === 'object' ? window.pommletTest : null;
 
   let R = null; // the program's tables: ids, texts, menu, keys (pommlet_resources)
   let mod = null; // the game module
   let ticker = 0;
-  let busy = false; // the core is inside a call (possibly asleep in a message box)
+  let pending = 0; // calls into the core queued or under way
   let queue = Promise.resolve();
+  let message = null; // while the game's message is up: resolves when it is dismissed
+  let toldUnderMessage = null; // what a screen reader is to hear once the message is gone
   let audio = null;
   let writeError = '';
-  let releaseLock = null;
+  let holdsLock = false;
+  let pieceAreaBottom = 0; // the lowest edge of any piece: the board buttons' hit areas stay below it
   const buttons = {};
-  // What the end-to-end test reads: refusal beeps, messages shown, and each call into the core with
-  // the state it left. firstDrawMs: when the first board reached the screen, for the benchmark.
-  const test = { beeps: 0, messages: [], calls: [], firstDrawMs: 0 };
 
   const json = (ptr) => JSON.parse(mod.UTF8ToString(ptr));
   const template = (id) => json(mod._pommlet_template(id));
   const board = () => json(mod._pommlet_pieces());
+  const coarse = window.matchMedia('(any-pointer: coarse)');
 
   // ---- The browser's storage, for the module's settings store. A value that is not a 32-bit number
   // reads as absent (-1), so the default applies.
@@ -54,52 +64,58 @@
     }
   }
 
-  // The settings' Web Lock, held until unlock; false when another tab keeps it longer than waitMs.
-  function lock(waitMs) {
+  // The settings' Web Lock: resolves with the function that lets go of it, or null when another tab keeps
+  // it longer than the module's wait. Without Web Locks there is no other tab to wait for.
+  function takeLock() {
     if (!navigator.locks)
-      return Promise.resolve(true);
+      return Promise.resolve(() => {});
     const abort = new AbortController();
-    const timer = setTimeout(() => abort.abort(), waitMs);
+    const timer = setTimeout(() => abort.abort(), R.lockWaitMs);
     return new Promise((resolve) => {
       navigator.locks.request(`${document.title} settings`, { signal: abort.signal },
         () => new Promise((release) => {
           clearTimeout(timer);
-          releaseLock = release;
-          resolve(true);
-        })).catch(() => resolve(false));
+          resolve(release);
+        })).catch(() => resolve(null));
     });
   }
 
-  function unlock() {
-    if (releaseLock)
-      releaseLock();
-    releaseLock = null;
-  }
-
-  // ---- Calls into the core, one at a time. While one is asleep in a message box, the others wait.
-  function enter(name, args, types) {
+  // ---- Calls into the core, in order. Each returns at once; while the game's message is up the next ones
+  // wait for it to go. A call that may write a tally runs inside the settings' Web Lock.
+  function enter(name, args, locked = false) {
+    pending += 1;
     const run = async () => {
-      busy = true;
       try {
-        await mod.ccall(name, null, types || args.map(() => 'number'), args, { async: true });
+        if (message)
+          await message;
+        const release = locked ? await takeLock() : null;
+        holdsLock = release !== null;
+        try {
+          mod[`_${name}`](...args);
+        } finally {
+          holdsLock = false;
+          if (release)
+            release();
+        }
+        refresh();
+        if (hooks)
+          hooks.calls.push({ name, phase: mod._pommlet_phase(), pieces: pieceStates(), told: $('moves').textContent,
+            cursor: piecesBox.getAttribute('aria-activedescendant') });
       } finally {
-        busy = false;
+        pending -= 1;
       }
-      refresh();
-      test.calls.push({ name, phase: mod._pommlet_phase(), pieces: pieceStates(), told: $('moves').textContent,
-        cursor: piecesBox.getAttribute('aria-activedescendant') });
     };
     queue = queue.then(run, run);
     return queue;
   }
 
-  // ---- Ticks: a timer with the core's period. A tick that comes while the core is busy is skipped:
-  // the turn cycle ignores ticks in that state anyway.
+  // ---- Ticks: a timer with the core's period. A tick that comes while calls are waiting is skipped: the
+  // turn cycle ignores ticks in that state anyway.
   function startTicks(period) {
     stopTicks();
     ticker = window.setInterval(() => {
-      if (!busy)
-        enter('pommlet_tick', []);
+      if (!pending)
+        enter('pommlet_tick', [], true);
     }, period);
     return ticker !== 0;
   }
@@ -111,7 +127,8 @@
   }
 
   function beep() {
-    test.beeps += 1;
+    if (hooks)
+      hooks.beeps += 1;
     try {
       audio = audio || new (window.AudioContext || window.webkitAudioContext)();
       const osc = audio.createOscillator();
@@ -122,35 +139,70 @@
       osc.start();
       osc.stop(audio.currentTime + 0.08);
     } catch (e) {
-      // No sound here: the refusal is still counted.
+      // No sound here: the refusal stands without it.
     }
   }
 
-  // What a screen reader hears of the board: the latest move or new game.
+  // What a screen reader hears of the board: the latest move or new game; under a message, once it is gone.
   function tell(text) {
-    $('moves').textContent = text;
+    if (message)
+      toldUnderMessage = text;
+    else
+      $('moves').textContent = text;
   }
 
-  // ---- Drawing: the core's back buffer, cursor included, copied 1:1 into the canvas.
+  // ---- Drawing: the core's back buffer, cursor included, copied 1:1 into the canvas. Under the game's
+  // message the board stays as it was when the message came.
   function paint() {
+    if (message)
+      return;
     const { width, height } = R.board;
     const ptr = mod._pommlet_paint();
     const pixels = new Uint8ClampedArray(mod.HEAPU8.buffer, ptr, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (!test.firstDrawMs)
-      window.requestAnimationFrame(() => { test.firstDrawMs = test.firstDrawMs || performance.now(); });
+    if (!document.body.dataset.drawn) {
+      document.body.dataset.drawn = 'true';
+      window.requestAnimationFrame(() => performance.mark('pommlet-first-board'));
+    }
   }
 
-  // Shows the board enlarged by a whole number of device pixels per board pixel, never smoothed.
+  // ---- The board's size. The style sheet sizes the board's box before any script runs: the largest whole
+  // number of device pixels per board pixel that fits, or, where none does, the largest size that fits.
+  // It knows the common pixel ratios; the page gives it the exact one, and smooths only a size that is not
+  // a whole number of device pixels per board pixel.
   function fitToScreen() {
-    const { width, height } = R.board;
     const ratio = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.round(ratio));
-    const scale = factor / ratio;
-    $('board').style.transform = scale === 1 ? '' : `scale(${scale})`;
-    $('boardbox').style.width = `${width * scale}px`;
-    $('boardbox').style.height = `${height * scale}px`;
+    document.documentElement.style.setProperty('--dpr', String(ratio));
+    const scale = boardScale();
+    const devicePixels = scale * ratio;
+    canvas.classList.toggle('smooth', Math.abs(devicePixels - Math.round(devicePixels)) > 1e-3 || devicePixels < 1);
+    snapToDevicePixels(ratio);
+    placeHitAreas(scale);
     window.matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', fitToScreen, { once: true });
+  }
+
+  // The window is centred, which may put the board between two device pixels, where every board pixel would
+  // straddle them: the window moves by less than a step, so that the board starts on a device pixel. The
+  // step is the fewest CSS pixels that are a whole number of device pixels, which layout keeps exactly.
+  function snapToDevicePixels(ratio) {
+    const frame = $('frame');
+    frame.style.left = '';
+    frame.style.top = '';
+    let step = 1 / ratio;
+    for (let n = 1; n <= 16; ++n)
+      if (Math.abs(n * ratio - Math.round(n * ratio)) < 1e-6) {
+        step = n;
+        break;
+      }
+    const { left, top } = $('boardbox').getBoundingClientRect();
+    const snap = (at) => Math.round(at / step) * step - at;
+    frame.style.left = `${snap(left)}px`;
+    frame.style.top = `${snap(top)}px`;
+  }
+
+  // CSS pixels per board pixel, as laid out now.
+  function boardScale() {
+    return $('boardbox').getBoundingClientRect().width / R.board.width;
   }
 
   // ---- The board's state as the page needs it.
@@ -183,10 +235,22 @@
 
   // ---- After every call: board, buttons and what a screen reader is told.
   function refresh() {
+    if (message)
+      return;
     paint();
     for (const id of [R.id.IDC_COMPUTER_START, R.id.IDC_GIVE_UP, R.id.IDC_REMOVE])
       buttons[id].disabled = !mod._pommlet_enabled(id);
     updatePieceList();
+  }
+
+  // Board coordinates as a share of the board, for boxes that grow with it.
+  const share = (value, whole) => `${(value * 100) / whole}%`;
+
+  function placeOnBoard(el, left, top, width, height) {
+    el.style.left = share(left, R.board.width);
+    el.style.top = share(top, R.board.height);
+    el.style.width = share(width, R.board.width);
+    el.style.height = share(height, R.board.height);
   }
 
   function updatePieceList() {
@@ -198,10 +262,7 @@
       el.setAttribute('role', 'option');
       el.setAttribute('aria-selected', item.selected ? 'true' : 'false');
       el.setAttribute('aria-label', item.name);
-      el.style.left = `${item.left}px`;
-      el.style.top = `${item.top}px`;
-      el.style.width = `${item.right - item.left}px`;
-      el.style.height = `${item.bottom - item.top}px`;
+      placeOnBoard(el, item.left, item.top, item.right - item.left, item.bottom - item.top);
       if (item.column === cursor.column && item.slot === cursor.slot)
         active = el.id;
       return el;
@@ -212,7 +273,17 @@
       piecesBox.removeAttribute('aria-activedescendant');
   }
 
-  // ---- Dialogs, built from the program's own templates.
+  // ---- Dialogs, built from the program's own templates. On a touch screen the push buttons grow to a
+  // finger's height, and whatever lies below or beside them moves down with them.
+  function stretchForTouch(tmpl) {
+    const grow = [];
+    if (coarse.matches)
+      for (const item of tmpl.items)
+        if ((item.kind === R.kind.PUSH || item.kind === R.kind.DEFPUSH) && item.cy < TOUCH_TARGET_PX)
+          grow.push({ top: item.y, bottom: item.y + item.cy, extra: TOUCH_TARGET_PX - item.cy });
+    return (y) => grow.reduce((at, g) => at + (y > g.top ? g.extra / 2 : 0) + (y >= g.bottom ? g.extra / 2 : 0), y);
+  }
+
   function buildDialog(id, extraClass) {
     const tmpl = template(id);
     const dialog = document.createElement('dialog');
@@ -225,8 +296,9 @@
     dialog.setAttribute('aria-labelledby', caption.id);
     const client = document.createElement('div');
     client.className = 'client';
+    const stretch = stretchForTouch(tmpl);
     client.style.width = `${tmpl.cx}px`;
-    client.style.height = `${tmpl.cy}px`;
+    client.style.height = `${stretch(tmpl.cy)}px`;
     const controls = {};
     let radios = 0;
     for (const item of tmpl.items) {
@@ -278,9 +350,9 @@
       if (item.exStyle & R.style.WS_EX_RIGHT)
         el.style.textAlign = 'right';
       el.style.left = `${item.x}px`;
-      el.style.top = `${item.y}px`;
+      el.style.top = `${stretch(item.y)}px`;
       el.style.width = `${item.cx}px`;
-      el.style.height = `${item.cy}px`;
+      el.style.height = `${stretch(item.y + item.cy) - stretch(item.y)}px`;
       if (item.id !== -1)
         controls[item.id] = el;
       client.appendChild(el);
@@ -288,6 +360,31 @@
     dialog.append(caption, client);
     document.body.appendChild(dialog);
     return { dialog, controls };
+  }
+
+  // A dialog wider than the window is shown smaller, and a label wider than its button is set smaller
+  // until it fits, as the templates' narrow font would have it.
+  function fitDialog(dialog) {
+    dialog.style.zoom = '';
+    const room = document.documentElement.clientWidth - 16;
+    const width = dialog.offsetWidth;
+    if (width > room)
+      dialog.style.zoom = String(room / width);
+    for (const button of dialog.querySelectorAll('.client button')) {
+      button.style.fontSize = '';
+      if (button.scrollWidth > button.clientWidth) {
+        const size = parseFloat(getComputedStyle(button).fontSize);
+        button.style.fontSize = `${Math.floor((size * (button.clientWidth - 4)) / button.scrollWidth * 10) / 10}px`;
+      }
+    }
+  }
+
+  function showDialog(dialog) {
+    dialog.showModal();
+    fitDialog(dialog);
+    const refit = () => fitDialog(dialog);
+    window.addEventListener('resize', refit);
+    dialog.addEventListener('close', () => window.removeEventListener('resize', refit), { once: true });
   }
 
   // Shows a dialog modally; resolves with the id it was ended with. Escape is Cancel.
@@ -307,7 +404,7 @@
         if (el.tagName === 'BUTTON')
           el.addEventListener('click', () => onCommand(Number(id), end));
       }
-      dialog.showModal();
+      showDialog(dialog);
       const def = controls[R.id.IDOK];
       if (def)
         def.focus();
@@ -337,7 +434,8 @@
       dialog.setAttribute('aria-describedby', body.id);
       dialog.append(title, body, row);
       document.body.appendChild(dialog);
-      test.messages.push(text);
+      if (hooks)
+        hooks.messages.push(text);
       const done = () => {
         dialog.close();
         dialog.remove();
@@ -348,14 +446,15 @@
         event.preventDefault();
         done();
       });
-      dialog.showModal();
+      showDialog(dialog);
       ok.focus();
     });
   }
 
-  // The core's message box: the board as it stands stays in view while it waits. Our own notice that
-  // the settings cannot be kept shows on the page and does not stop the game.
-  async function showMessage(text, caption, warning) {
+  // The core's message box, called from inside the core: the board as it stands now stays in view under
+  // it, and the next game shows, and input goes on, only once it is dismissed. Our own notice that the
+  // settings cannot be kept shows on the page and does not stop the game.
+  function showMessage(text, caption, warning) {
     if (warning) {
       const notice = $('notice');
       notice.textContent = text;
@@ -363,7 +462,13 @@
       return;
     }
     refresh();
-    await messageBox(text, caption);
+    message = messageBox(text, caption).then(() => {
+      message = null;
+      if (toldUnderMessage !== null)
+        tell(toldUnderMessage);
+      toldUnderMessage = null;
+      refresh();
+    });
   }
 
   async function onOption() {
@@ -428,7 +533,7 @@
       }
     });
     if (result === R.id.IDOK)
-      await enter('pommlet_set_results', [cleared ? 1 : 0, values.comp, values.huma]);
+      await enter('pommlet_set_results', [cleared ? 1 : 0, values.comp, values.huma], true);
   }
 
   async function onHowToPlay() {
@@ -565,31 +670,54 @@
         item.addEventListener('click', () => runCommand(Number(item.dataset.command)));
       }
     }
-    document.addEventListener('mousedown', (event) => {
+    document.addEventListener('pointerdown', (event) => {
       if (!event.target.closest('.menu'))
         closeMenus();
     });
   }
 
-  // ---- The board: its buttons from the form template, clicks and keys.
-  function setUpBoard() {
-    const form = template(R.id.IDD_BOARD_FORM);
-    for (const item of form.items) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = item.text;
-      button.style.left = `${item.x}px`;
-      button.style.top = `${item.y}px`;
-      button.style.width = `${item.cx}px`;
-      button.style.height = `${item.cy}px`;
-      button.addEventListener('click', () => enter('pommlet_command', [item.id]));
-      buttons[item.id] = button;
-      $('board').appendChild(button);
+  // ---- The board: its buttons from the form template, presses and keys.
+
+  // Each board button keeps its place and size on the board; on a small board its hit area grows to a
+  // finger's height, into the green below the pieces and up to half the way to the next button.
+  function placeHitAreas(scale) {
+    const rects = Object.values(buttons).map((b) => ({ b, ...b.boardRect }));
+    for (const r of rects) {
+      const want = Math.max(0, TOUCH_TARGET_PX / scale - r.cy) / 2;
+      let roomUp = r.y - pieceAreaBottom;
+      let roomDown = R.board.height - (r.y + r.cy);
+      for (const o of rects) {
+        if (o === r || o.x >= r.x + r.cx || o.x + o.cx <= r.x)
+          continue;
+        if (o.y + o.cy <= r.y)
+          roomUp = Math.min(roomUp, (r.y - (o.y + o.cy)) / 2);
+        else if (o.y >= r.y + r.cy)
+          roomDown = Math.min(roomDown, (o.y - (r.y + r.cy)) / 2);
+      }
+      roomUp = Math.max(0, roomUp);
+      roomDown = Math.max(0, roomDown);
+      const up = Math.min(roomUp, want + Math.max(0, want - roomDown));
+      const down = Math.min(roomDown, want + Math.max(0, want - roomUp));
+      const hit = r.b.querySelector('.hit');
+      hit.style.top = share(-up, r.cy);
+      hit.style.bottom = share(-down, r.cy);
     }
+  }
+
+  // A press on the board: the mouse acts at once, the left button as a left click and the right as a
+  // right click. A finger or pen acts when it lifts: a short press is a left click where it touched, and a
+  // press held for a moment takes the selection, as a right click does, and is nothing more.
+  function setUpBoardInput() {
     const boardPoint = (event) => {
       const r = canvas.getBoundingClientRect();
       return [Math.floor(((event.clientX - r.left) * R.board.width) / r.width),
               Math.floor(((event.clientY - r.top) * R.board.height) / r.height)];
+    };
+    let press = null;
+    const endPress = () => {
+      if (press)
+        clearTimeout(press.timer);
+      press = null;
     };
     piecesBox.addEventListener('mousedown', (event) => {
       if (event.button === 0)
@@ -597,6 +725,33 @@
       else if (event.button === 2)
         enter('pommlet_right_click', []);
     });
+    piecesBox.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'mouse' || !event.isPrimary)
+        return;
+      // No mouse events follow, and the browser neither selects text nor opens its own menu.
+      event.preventDefault();
+      piecesBox.focus({ preventScroll: true });
+      endPress();
+      const held = { id: event.pointerId, point: boardPoint(event), x: event.clientX, y: event.clientY };
+      held.timer = setTimeout(() => {
+        held.long = true;
+        enter('pommlet_right_click', []);
+      }, LONG_PRESS_MS);
+      press = held;
+    });
+    piecesBox.addEventListener('pointermove', (event) => {
+      if (press && event.pointerId === press.id &&
+          Math.hypot(event.clientX - press.x, event.clientY - press.y) > PRESS_SLOP_PX)
+        endPress();
+    });
+    piecesBox.addEventListener('pointerup', (event) => {
+      if (!press || event.pointerId !== press.id)
+        return;
+      if (!press.long)
+        enter('pommlet_click', press.point);
+      endPress();
+    });
+    piecesBox.addEventListener('pointercancel', endPress);
     piecesBox.addEventListener('contextmenu', (event) => event.preventDefault());
     piecesBox.addEventListener('keydown', onBoardKey);
     piecesBox.addEventListener('focus', () => {
@@ -607,43 +762,68 @@
       mod._pommlet_focus(0);
       paint();
     });
+  }
+
+  function setUpBoard() {
+    const form = template(R.id.IDD_BOARD_FORM);
+    for (const item of form.items) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = item.text;
+      const hit = document.createElement('span');
+      hit.className = 'hit';
+      button.appendChild(hit);
+      button.boardRect = { x: item.x, y: item.y, cx: item.cx, cy: item.cy };
+      placeOnBoard(button, item.x, item.y, item.cx, item.cy);
+      button.addEventListener('click', () => enter('pommlet_command', [item.id]));
+      buttons[item.id] = button;
+      $('board').appendChild(button);
+    }
+    pieceAreaBottom = Math.max(...board().items.map((item) => item.bottom));
+    setUpBoardInput();
     // Another tab stored a result: show the tallies as they are stored now.
     window.addEventListener('storage', (event) => {
       if (event.key === R.setting.CompWin || event.key === R.setting.HumaWin || event.key === null)
         enter('pommlet_read_tallies', []);
     });
+    window.addEventListener('resize', fitToScreen);
   }
 
-  async function fetchBytes(name) {
-    const response = await fetch(name);
-    if (!response.ok)
-      throw new Error(`${name}: ${response.status}`);
-    return new Uint8Array(await response.arrayBuffer());
+  // The module, compiled while the page loaded (the page's head started it), instantiated here.
+  function instantiateWasm(imports, done) {
+    window.pommletWasm.then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then((instance) => done(instance))
+      .catch((error) => fail(error));
+    return {};
   }
 
-  function handPicture(id, bytes) {
-    const ptr = mod._pommlet_alloc(bytes.length);
-    mod.HEAPU8.set(bytes, ptr);
-    mod._pommlet_picture(id, ptr, bytes.length);
-  }
-
-  // A position given in the address (for comparing pictures with the desktop): rotation, then the
-  // present and selected pieces as bit masks, bit 5 * stack + slot. Nothing moves on its own then.
-  function positionFromAddress() {
-    const match = /^(\d+):(\d+):(\d+)$/.exec(new URLSearchParams(window.location.search).get('position') || '');
-    return match ? match.slice(1).map(Number) : null;
+  function exposeHooks() {
+    Object.assign(hooks, {
+      calls: [],
+      beeps: 0,
+      messages: [],
+      ready: () => document.body.dataset.ready === 'true',
+      busy: () => pending > 0 || message !== null,
+      phase: () => mod._pommlet_phase(),
+      phases: () => R.phase,
+      ids: () => R.id,
+      rotation: () => mod._pommlet_rotation(),
+      tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
+      interval: () => mod._pommlet_interval(),
+      piece: (stack, slot) => piece(stack, slot),
+      pieceRect,
+      board,
+      enabled: (id) => mod._pommlet_enabled(id) === 1,
+      scale: boardScale,
+    });
   }
 
   async function start() {
     const page = { startTicks, stopTicks, beep, tell, showMessage, readSetting, writeSetting,
-      writeError: () => writeError, lock, unlock };
-    const [created, piecePicture, selectedPicture] = await Promise.all([
-      createPommlet({ page }), fetchBytes('Piece.bmp'), fetchBytes('PieceSelected.bmp')]);
-    mod = created;
+      writeError: () => writeError, holdsLock: () => holdsLock };
+    mod = await window.createPommlet({ page, instantiateWasm });
     mod.page = page;
     R = json(mod._pommlet_resources());
-    handPicture(R.id.IDB_PIECE, piecePicture);
-    handPicture(R.id.IDB_PIECE_SELECTED, selectedPicture);
     const seed = window.crypto.getRandomValues(new Uint32Array(1))[0];
     if (!mod._pommlet_start(seed))
       throw new Error('the piece pictures could not be read');
@@ -654,32 +834,23 @@
     setUpBoard();
     setUpMenus();
     fitToScreen();
-    const position = positionFromAddress();
-    if (position)
-      mod._pommlet_set_position(position[0], position[1], position[2]);
+    // A test may ask for a position (rotation, then the present and selected pieces as bit masks, bit
+    // 5 * stack + slot), to compare pictures with the desktop. Nothing moves on its own then.
+    if (hooks && hooks.position)
+      mod._pommlet_set_position(...hooks.position);
     refresh();
+    if (hooks)
+      exposeHooks();
     document.body.dataset.ready = 'true';
+    // Kept for offline play; a new build is picked up on the next visit.
+    if ('serviceWorker' in navigator && window.isSecureContext)
+      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play: ${error.message}`));
   }
 
-  // What the end-to-end test reads; nothing the player sees depends on it.
-  window.pommlet = {
-    test,
-    ready: () => document.body.dataset.ready === 'true',
-    busy: () => busy,
-    phase: () => mod._pommlet_phase(),
-    phases: () => R.phase,
-    ids: () => R.id,
-    rotation: () => mod._pommlet_rotation(),
-    tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
-    interval: () => mod._pommlet_interval(),
-    piece: (stack, slot) => piece(stack, slot),
-    pieceRect,
-    board,
-    enabled: (id) => mod._pommlet_enabled(id) === 1,
-  };
-
-  start().catch((error) => {
+  function fail(error) {
     status.textContent = `${document.title} could not start: ${error.message}`;
     console.error(error);
-  });
+  }
+
+  start().catch(fail);
 })();

@@ -1,13 +1,12 @@
-// A small Chrome DevTools Protocol client for the web tests and the benchmark: starts Debian's chromium
-// headless with a fresh profile, serves a folder on 127.0.0.1, and drives its pages. Plain node, no npm
-// packages.
+// Drives Debian's chromium for the web tests and the benchmark: starts it headless with a fresh profile,
+// talks the DevTools protocol over its pipe (--remote-debugging-pipe: no port, no WebSocket), serves a
+// folder on 127.0.0.1, and drives its pages with the mouse, the keys and a finger. Plain node.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
-
-import { MiniWebSocket } from './websocket.mjs';
+import { extname, join, normalize, sep } from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -17,14 +16,33 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.bmp': 'image/bmp',
   '.ico': 'image/x-icon',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.bmp', '.ico', '.webmanifest']);
 
-// Serves the files of one folder (nothing outside it); resolves with the server and its address.
+// The file a request names inside the folder (a folder's index.html for a path ending in '/'), or null
+// for anything outside it.
+export function fileOf(folder, urlPath) {
+  const root = normalize(folder + sep);
+  let path = decodeURIComponent(urlPath);
+  if (path.endsWith('/'))
+    path += 'index.html';
+  const file = normalize(join(root, path));
+  return file.startsWith(root) ? file : null;
+}
+
+// Serves the files of one folder (nothing outside it) as a static web server would, compressed with gzip
+// for a browser that accepts it. folder may be a function, asked at each request (a new build appears).
+// Resolves with the server, its address and the requests it answered.
 export function serve(folder) {
+  const folderNow = typeof folder === 'function' ? folder : () => folder;
+  const requests = [];
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = normalize(join(folder, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(normalize(folder) + '/')) {
+    const url = new URL(request.url, 'http://x');
+    requests.push(url.pathname);
+    const file = fileOf(folderNow(), url.pathname);
+    if (!file) {
       response.writeHead(403).end();
       return;
     }
@@ -37,43 +55,48 @@ export function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      body = gzipSync(body, { level: 9 });
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
     response.end(body);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(0, '127.0.0.1', () => resolve({ server, requests, url: `http://127.0.0.1:${server.address().port}/` }));
   });
+}
+
+// What every run of chromium here is given: no background traffic of its own, nothing from before.
+export const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--force-color-profile=srgb', '--mute-audio',
+  '--no-default-browser-check', '--disable-extensions',
+  // Tabs the test is not looking at keep their timers: two tabs play at once.
+  '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// A fresh profile folder, and the flags chromium needs as root (CI), where it runs only without its sandbox.
+export function freshProfile() {
+  const profile = mkdtempSync(join(tmpdir(), 'pommlet-chromium-'));
+  const flags = [`--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0)
+    flags.unshift('--no-sandbox');
+  return { profile, flags };
 }
 
 export class Browser {
   static async launch() {
-    const profile = mkdtempSync(join(tmpdir(), 'pommlet-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--force-color-profile=srgb', '--force-device-scale-factor=1',
-      '--mute-audio', '--no-default-browser-check', '--disable-extensions',
-      // Tabs the test is not looking at keep their timers: two tabs play at once.
-      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      '--disable-backgrounding-occluded-windows',
-      `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'];
-    // As root (CI), chromium runs only with its sandbox off.
-    if (process.getuid && process.getuid() === 0)
-      args.unshift('--no-sandbox');
-    const child = spawn(process.env.CHROMIUM || '/usr/bin/chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
-    const wsUrl = await new Promise((resolve, reject) => {
-      let text = '';
-      const timer = setTimeout(() => reject(new Error(`chromium did not start:\n${text}`)), 30000);
-      child.stderr.on('data', (chunk) => {
-        text += chunk;
-        const match = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-        if (match) {
-          clearTimeout(timer);
-          resolve(match[1]);
-        }
-      });
-      child.on('exit', (code) => reject(new Error(`chromium ended (${code}):\n${text}`)));
+    const { profile, flags } = freshProfile();
+    const args = [...flags, ...CHROMIUM_FLAGS, '--remote-debugging-pipe', 'about:blank'];
+    // The protocol goes in on descriptor 3 and comes out on 4, each message ended by a NUL.
+    const child = spawn(CHROMIUM, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    let log = '';
+    child.stderr.on('data', (text) => {
+      log = (log + text).slice(-4000);
     });
-    child.stderr.resume();
     // A script that ends on an error must not leave chromium or its profile behind.
     process.on('exit', () => {
       if (child.exitCode === null)
@@ -81,7 +104,13 @@ export class Browser {
       rmSync(profile, { recursive: true, force: true });
     });
     const browser = new Browser(child, profile);
-    await browser.connect(wsUrl);
+    await new Promise((resolve, reject) => {
+      child.once('spawn', resolve);
+      child.once('error', reject);
+    });
+    const version = await Promise.race([browser.send('Browser.getVersion'),
+      new Promise((_, reject) => setTimeout(() => reject(new Error(`chromium did not answer:\n${log}`)), 30000))]);
+    browser.version = version.product;
     return browser;
   }
 
@@ -91,52 +120,55 @@ export class Browser {
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
+    let buffer = '';
+    child.stdio[4].setEncoding('utf8');
+    child.stdio[4].on('data', (text) => {
+      buffer += text;
+      let end;
+      while ((end = buffer.indexOf('\0')) >= 0) {
+        this.receive(JSON.parse(buffer.slice(0, end)));
+        buffer = buffer.slice(end + 1);
+      }
+    });
+    child.on('exit', () => {
+      for (const { reject } of this.pending.values())
+        reject(new Error('chromium ended'));
+      this.pending.clear();
+    });
   }
 
-  connect(wsUrl) {
-    this.ws = new MiniWebSocket(wsUrl);
-    this.ws.onmessage = (event) => {
-      const message = JSON.parse(event.data);
-      if (message.id && this.pending.has(message.id)) {
-        const { resolve, reject } = this.pending.get(message.id);
-        this.pending.delete(message.id);
-        if (message.error)
-          reject(new Error(`${message.error.message} ${message.error.data || ''}`));
-        else
-          resolve(message.result);
-      } else if (message.method) {
-        for (const listener of this.listeners)
-          listener(message);
-      }
-    };
-    return new Promise((resolve, reject) => {
-      this.ws.onopen = resolve;
-      this.ws.onerror = reject;
-    });
+  receive(message) {
+    if (message.id && this.pending.has(message.id)) {
+      const { resolve, reject, method } = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      if (message.error)
+        reject(new Error(`${method}: ${message.error.message} ${message.error.data || ''}`));
+      else
+        resolve(message.result);
+    } else if (message.method) {
+      for (const listener of this.listeners)
+        listener(message);
+    }
   }
 
   send(method, params = {}, sessionId = undefined) {
     const id = this.nextId++;
-    this.ws.send(JSON.stringify({ id, method, params, sessionId }));
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+    this.child.stdio[3].write(`${JSON.stringify({ id, method, params, sessionId })}\0`);
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
   }
 
   // A page in a window of its own shows (and takes input) even while another page is in front.
   async newPage({ newWindow = false } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    return new Page(this, sessionId);
+    return new Page(this, sessionId, targetId);
   }
 
   async close() {
-    try {
-      await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]);
-    } catch {
-      // Already gone.
-    }
-    this.ws.close();
     if (this.child.exitCode === null) {
-      await Promise.race([new Promise((r) => this.child.on('exit', r)), new Promise((r) => setTimeout(r, 5000))]);
+      const ended = new Promise((resolve) => this.child.once('exit', resolve));
+      this.send('Browser.close').catch(() => {});
+      await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 5000))]);
       if (this.child.exitCode === null)
         this.child.kill('SIGKILL');
     }
@@ -144,10 +176,24 @@ export class Browser {
   }
 }
 
+// Waits for a condition with a deadline, polling.
+export async function until(check, what, timeout = 15000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value)
+      return value;
+    if (Date.now() > deadline)
+      throw new Error(`waited ${timeout} ms for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 15));
+  }
+}
+
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.errors = [];
     this.events = [];
     browser.listeners.push((message) => {
@@ -175,27 +221,35 @@ export class Page {
     await this.send('Network.enable');
   }
 
+  // The tests' entry points into the page, put there before each load: window.pommletTest, with the
+  // position the address asks for (?position=ROTATION:PRESENT:SELECTED) for picture comparisons.
+  async addHooks() {
+    await this.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.pommletTest = {};
+      { const m = /[?&]position=(\\d+):(\\d+):(\\d+)/.exec(location.search);
+        if (m) window.pommletTest.position = m.slice(1).map(Number); }` });
+  }
+
+  // The window's size in CSS pixels, its device pixels per CSS pixel and whether it is a touch screen.
+  async setScreen({ width, height, scale = 1, touch = false }) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: touch });
+    await this.send('Emulation.setTouchEmulationEnabled', touch ? { enabled: true, maxTouchPoints: 5 } : { enabled: false });
+  }
+
   async goto(url) {
     const loaded = this.waitEvent('Page.loadEventFired');
     await this.send('Page.navigate', { url });
     await loaded;
   }
 
+  async reload() {
+    const loaded = this.waitEvent('Page.loadEventFired');
+    await this.send('Page.reload', { ignoreCache: false });
+    await loaded;
+  }
+
   waitEvent(method, timeout = 30000) {
     const start = this.events.length;
-    return new Promise((resolve, reject) => {
-      const deadline = Date.now() + timeout;
-      const poll = () => {
-        const found = this.events.slice(start).find((e) => e.method === method);
-        if (found)
-          resolve(found);
-        else if (Date.now() > deadline)
-          reject(new Error(`no ${method} within ${timeout} ms`));
-        else
-          setTimeout(poll, 10);
-      };
-      poll();
-    });
+    return until(() => this.events.slice(start).find((e) => e.method === method), method, timeout);
   }
 
   async eval(expression) {
@@ -206,17 +260,9 @@ export class Page {
     return result.value;
   }
 
-  // Polls a page expression until it is truthy; fails with what it says after the deadline.
-  async waitFor(expression, what, timeout = 15000) {
-    const deadline = Date.now() + timeout;
-    for (;;) {
-      const value = await this.eval(expression);
-      if (value)
-        return value;
-      if (Date.now() > deadline)
-        throw new Error(`waited ${timeout} ms for ${what} (${expression})`);
-      await new Promise((r) => setTimeout(r, 15));
-    }
+  // Polls a page expression until it is truthy; fails with what it waited for after the deadline.
+  waitFor(expression, what, timeout = 15000) {
+    return until(() => this.eval(expression), `${what} (${expression})`, timeout);
   }
 
   async click(x, y, button = 'left') {
@@ -226,14 +272,28 @@ export class Page {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...common, buttons: 0 });
   }
 
-  // Clicks the middle of the element a selector finds (the last one when several match).
-  async clickSelector(selector) {
+  // A finger on the screen: down, then up at once (a tap), or only once the page shows what the press
+  // was to do (a long press).
+  async touch(x, y, heldUntil = null) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    if (heldUntil)
+      await this.waitFor(heldUntil, 'the long press to act');
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The middle of the element a selector finds (the last one when several match), in CSS pixels.
+  async centreOf(selector) {
     const box = await this.eval(`(() => { const all = document.querySelectorAll(${JSON.stringify(selector)});
       const el = all[all.length - 1]; if (!el) return null; const r = el.getBoundingClientRect();
       return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
     if (!box)
-      throw new Error(`nothing to click at ${selector}`);
-    await this.click(box[0], box[1]);
+      throw new Error(`nothing at ${selector}`);
+    return box;
+  }
+
+  async clickSelector(selector) {
+    const [x, y] = await this.centreOf(selector);
+    await this.click(x, y);
   }
 
   async key(key, code = key, keyCode = 0) {
@@ -241,32 +301,8 @@ export class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode, text });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
   }
-}
 
-// Runs the named checks in order and reports each; exits 1 when one fails.
-export async function runChecks(checks) {
-  let failed = 0;
-  for (const [name, check] of checks) {
-    const start = Date.now();
-    try {
-      await check();
-      console.log(`ok   ${name} (${Date.now() - start} ms)`);
-    } catch (error) {
-      failed += 1;
-      console.log(`FAIL ${name}: ${error.stack || error}`);
-    }
+  async close() {
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
   }
-  return failed;
-}
-
-export function assert(condition, message) {
-  if (!condition)
-    throw new Error(message);
-}
-
-export function assertEqual(actual, expected, what) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
-  if (a !== e)
-    throw new Error(`${what}: expected ${e}, got ${a}`);
 }

@@ -1,19 +1,43 @@
-// The browser page end to end in headless chromium: a whole game won by clicks with perfect play, the
-// computer's pick shown for one tick, the end message with the tallies (stored before it shows), a reload
-// that keeps them, the dialogs' validation, a storage that refuses writes, the keyboard, and no console
-// error anywhere. Usage: node tests/web/e2e.mjs build/web
-import { Browser, assert, assertEqual, runChecks, serve } from './cdp.mjs';
+// The browser page end to end in headless chromium. At 1280 x 800 with a mouse and keys: a whole game won
+// by clicks with perfect play, the computer's pick shown for one tick, the end message over the final
+// position with the tallies (stored before it shows) and input held back under it, a reload that keeps
+// them, the dialogs' validation, a storage that refuses writes, the keyboard. On three screens (that one,
+// a phone at 3 device pixels per CSS pixel held upright and sideways, by touch): everything inside the
+// window, the board at a whole number of device pixels per board pixel and sharp, the dialogs inside the
+// window with buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules.
+// Two tabs winning at once; offline play once the service worker has the page, and a new build picked up
+// on the next visit; no test entry points without a test. Screenshots of the three screens go to
+// SHOTS_FOLDER. Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER [SHOTS_FOLDER]
+import assert from 'node:assert/strict';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
 
-const folder = process.argv[2];
+import { cacheName, recompressPng } from '../../web/bundle.mjs';
+import { Browser, fileOf, serve } from './cdp.mjs';
+import { readPng } from './png.mjs';
+
+const [folder, shots] = process.argv.slice(2);
 if (!folder) {
-  console.error('usage: e2e.mjs WEB_BUILD_FOLDER');
+  console.error('usage: e2e.mjs WEB_BUILD_FOLDER [SHOTS_FOLDER]');
   process.exit(2);
 }
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const PHASE_NOT_STARTED = -1;
 const PHASE_HUMAN = 1;
+const PHASE_COMPUTER = 2;
 const PHASE_COMPUTER_PICKED = 3;
 const SLOTS = [3, 4, 5];
+const READY = 'window.pommletTest && pommletTest.ready && pommletTest.ready()';
+const IDLE = `pommletTest.phase() === ${PHASE_NOT_STARTED} && !pommletTest.busy()`;
+const SCREENS = {
+  desktop: { width: 1280, height: 800 },
+  phone: { width: 390, height: 844, scale: 3, touch: true },
+  landscape: { width: 844, height: 390, scale: 3, touch: true },
+};
 
 // Perfect misere Nim: the nim sum to zero, except near the end, where an odd number of single pieces is left.
 function perfectMove(counts) {
@@ -36,278 +60,574 @@ function perfectMove(counts) {
 }
 
 const pieces = (page) => page.eval(`(() => { const p = [];
-  for (let s = 0; s < 3; ++s) { const row = []; for (let j = 0; j < s + 3; ++j) row.push(pommlet.piece(s, j)); p.push(row); }
+  for (let s = 0; s < 3; ++s) { const row = []; for (let j = 0; j < s + 3; ++j) row.push(pommletTest.piece(s, j)); p.push(row); }
   return p; })()`);
+const left = async (page) => (await pieces(page)).flat().filter((p) => p >= 0).length;
 
 // A point of the page inside the piece, where no piece visited after it (which would win the hit) lies.
-async function piecePoint(page, stack, slot) {
+function piecePoint(page, stack, slot) {
   return page.eval(`(() => {
     const canvas = document.getElementById('canvas').getBoundingClientRect();
     const scale = canvas.width / 480;
     const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    const r = pommlet.pieceRect(${stack}, ${slot});
-    for (let y = r.top + 2; y < r.bottom; y += 3)
-      for (let x = r.left + 2; x < r.right; x += 3) {
+    const r = pommletTest.pieceRect(${stack}, ${slot});
+    for (let y = r.top + 8; y < r.bottom - 4; y += 3)
+      for (let x = r.left + 8; x < r.right - 4; x += 3) {
         let covered = false;
         for (let j = ${slot} + 1; j < ${SLOTS[stack]}; ++j)
-          if (pommlet.piece(${stack}, j) >= 0 && inside(pommlet.pieceRect(${stack}, j), x, y)) covered = true;
+          if (pommletTest.piece(${stack}, j) >= 0 && inside(pommletTest.pieceRect(${stack}, j), x - 6, y - 6)) covered = true;
         if (!covered) return [canvas.left + (x + 0.5) * scale, canvas.top + (y + 0.5) * scale];
       }
     return null; })()`);
 }
 
-async function clickButton(page, text, scope = '') {
+async function buttonAt(page, text, scope = '') {
   const found = await page.eval(`(() => { const all = [...document.querySelectorAll('${scope} button')]
       .filter((b) => b.textContent === ${JSON.stringify(text)} && b.getClientRects().length);
     const b = all[all.length - 1]; if (!b) return null; const r = b.getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2, b.disabled]; })()`);
-  assert(found, `a visible "${text}" button`);
-  assert(!found[2], `"${text}" is enabled`);
-  await page.click(found[0], found[1]);
+  assert.ok(found, `a visible "${text}" button`);
+  assert.equal(found[2], false, `"${text}" is enabled`);
+  return found;
+}
+
+async function clickButton(page, text, scope = '') {
+  const [x, y] = await buttonAt(page, text, scope);
+  await page.click(x, y);
+}
+
+async function tapButton(page, text, scope = '') {
+  const [x, y] = await buttonAt(page, text, scope);
+  await page.touch(x, y);
 }
 
 // The menu's pop-ups and commands by the program's own ids.
 const POPUP = { file: 0, help: 1 };
 const COMMAND = { giveup: 'ID_GAME_GIVE_UP', option: 'ID_GAME_OPTION', results: 'ID_GAME_RESULTS', howto: 'ID_APP_ABOUT' };
 
-async function menu(page, title, item) {
-  await page.clickSelector(`#menu-${POPUP[title]}`);
+async function menu(page, title, item, touch = false) {
+  const press = async (selector) => {
+    const [x, y] = await page.centreOf(selector);
+    await (touch ? page.touch(x, y) : page.click(x, y));
+  };
+  await press(`#menu-${POPUP[title]}`);
   await page.waitFor(`!document.getElementById('popup-${POPUP[title]}').hidden`, `the ${title} menu`);
-  const id = await page.eval(`pommlet.ids().${COMMAND[item]}`);
-  await page.clickSelector(`[data-command="${id}"]`);
+  const id = await page.eval(`pommletTest.ids().${COMMAND[item]}`);
+  await press(`[data-command="${id}"]`);
 }
 
-const openDialog = (page) => page.eval(`(() => { const d = document.querySelector('dialog[open]:last-of-type');
-  return d ? d.textContent : null; })()`);
+const messageText = (page) => page.waitFor(`(() => { const d = document.querySelector('dialog.message[open]');
+  return d && d.querySelector('.text').textContent; })()`, 'the message', 20000);
 
-async function playHumanMove(page) {
+// One human move of perfect play, by mouse clicks or by taps and a long press; the pieces left after it.
+async function playHumanMove(page, touch = false) {
   const board = await pieces(page);
   const counts = board.map((row) => row.filter((p) => p >= 0).length);
   const { stack, take } = perfectMove(counts);
   const slots = board[stack].map((p, j) => (p >= 0 ? j : -1)).filter((j) => j >= 0).slice(0, take);
   for (const slot of slots) {
     const point = await piecePoint(page, stack, slot);
-    assert(point, `a free point on piece ${stack},${slot}`);
-    await page.click(point[0], point[1]);
-    await page.waitFor(`pommlet.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected`);
+    assert.ok(point, `a free point on piece ${stack},${slot}`);
+    await (touch ? page.touch(point[0], point[1]) : page.click(point[0], point[1]));
+    await page.waitFor(`pommletTest.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected`);
   }
-  await clickButton(page, 'Remove', '#board');
-  await page.waitFor(`pommlet.piece(${stack}, ${slots[0]}) === -1`, 'the removal');
+  if (touch) {
+    // Held on a selected piece: it goes with the others, and the press does not also deselect it.
+    const point = await piecePoint(page, stack, slots[0]);
+    await page.touch(point[0], point[1], `pommletTest.piece(${stack}, ${slots[0]}) === -1`);
+    assert.equal((await pieces(page))[stack].filter((p) => p === 1).length, 0, 'nothing left selected');
+  } else {
+    await clickButton(page, 'Remove', '#board');
+    await page.waitFor(`pommletTest.piece(${stack}, ${slots[0]}) === -1`, 'the removal');
+  }
   return counts.reduce((a, b) => a + b) - take;
 }
 
+// A whole game won with perfect play, up to its end message; the message's text.
+async function winGame(page, touch = false) {
+  let count = await left(page);
+  while (count > 1) {
+    count = await playHumanMove(page, touch);
+    if (count === 1)
+      break;
+    await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN} && !pommletTest.busy()`, 'the computer move', 20000);
+    count = await left(page);
+    assert.ok(count > 1, 'the computer never takes the last but one');
+  }
+  return messageText(page);
+}
+
+async function openPage(browser, screen = SCREENS.desktop, url = server.url) {
+  const page = await browser.newPage();
+  await page.enable();
+  await page.addHooks();
+  await page.setScreen(screen);
+  await page.goto(url);
+  await page.waitFor(READY, 'the game to start');
+  return page;
+}
+
+// The canvas's pixels against the screenshot: each board pixel is a square of k by k device pixels, for a
+// whole k, but under the buttons and on the board's outermost ring of device pixels (where the lines around
+// it may blend in). Chromium's raster may set a few rows a shade off (under 1 in 100 pixels at 3 device
+// pixels per CSS pixel, by a few levels); a board smoothed or between device pixels differs everywhere.
+async function assertSharp(page, screen) {
+  const info = await page.eval(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return { left: r.left, top: r.top, width: r.width, w: c.width, h: c.height, rgb: btoa(s),
+      smooth: c.classList.contains('smooth'),
+      buttons: [...document.querySelectorAll('#board button')].map((b) => { const q = b.getBoundingClientRect();
+        return [q.left, q.top, q.right, q.bottom]; }) }; })()`);
+  const ratio = screen.scale || 1;
+  const k = Math.round((info.width * ratio) / info.w);
+  assert.ok(k >= 1 && Math.abs((info.width * ratio) / info.w - k) < 1e-3, `a whole number of device pixels (${info.width * ratio / info.w})`);
+  assert.equal(info.smooth, false, 'not smoothed');
+  const shot = readPng(Buffer.from((await page.send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+  const rgb = Buffer.from(info.rgb, 'base64');
+  const x0 = Math.round(info.left * ratio);
+  const y0 = Math.round(info.top * ratio);
+  let differ = 0;
+  let first = null;
+  for (let y = 1; y < info.h * k - 1; ++y)
+    for (let x = 1; x < info.w * k - 1; ++x) {
+      const cx = (x0 + x) / ratio;
+      const cy = (y0 + y) / ratio;
+      if (info.buttons.some(([l, t, r, b]) => cx >= l - 1 && cx < r + 1 && cy >= t - 1 && cy < b + 1))
+        continue;
+      const s = ((y0 + y) * shot.width + x0 + x) * 3;
+      const c = (Math.floor(y / k) * info.w + Math.floor(x / k)) * 3;
+      if (shot.pixels[s] !== rgb[c] || shot.pixels[s + 1] !== rgb[c + 1] || shot.pixels[s + 2] !== rgb[c + 2]) {
+        differ += 1;
+        first = first || `device pixel (${x},${y})`;
+      }
+    }
+  const total = (info.w * k - 2) * (info.h * k - 2);
+  assert.ok(differ < total / 100, `${differ} of ${total} device pixels differ from the board at ${k}x, first ${first}`);
+  return k;
+}
+
+// Everything of the game, the heading and the line for touch screens inside the window.
+const outside = (page) => page.eval(`(() => {
+  const out = []; const w = innerWidth; const h = innerHeight;
+  for (const el of document.querySelectorAll('.aside, .aside *, .frame, .menubar, #boardbox, #board button, .statusbar')) {
+    const r = el.getBoundingClientRect();
+    if (r.width && (r.left < -0.01 || r.top < -0.01 || r.right > w + 0.01 || r.bottom > h + 0.01))
+      out.push(el.className || el.id || el.textContent);
+  }
+  return out; })()`);
+
+// An open dialog: inside the window, every button's text inside its button and, on a touch screen, every
+// button at least a finger high.
+async function assertDialogFits(page, touch) {
+  const dialog = await page.eval(`(() => { const d = [...document.querySelectorAll('dialog[open]')].pop();
+    const r = d.getBoundingClientRect();
+    return { box: [r.left, r.top, r.right, r.bottom], window: [innerWidth, innerHeight],
+      buttons: [...d.querySelectorAll('button')].map((b) => { const q = b.getBoundingClientRect();
+        return [b.textContent, q.height, b.scrollWidth <= b.clientWidth]; }) }; })()`);
+  const [l, t, r, b] = dialog.box;
+  assert.ok(l >= 0 && t >= 0 && r <= dialog.window[0] && b <= dialog.window[1], `dialog ${dialog.box} in ${dialog.window}`);
+  for (const [text, height, fits] of dialog.buttons) {
+    assert.ok(fits, `"${text}" fits its button`);
+    if (touch)
+      assert.ok(height >= 44 - 0.01 * 44, `"${text}" is ${height} px high`);
+  }
+}
+
+async function assertAccessible(page, what) {
+  if (!await page.eval('typeof window.axe === "object"'))
+    await page.eval(`${AXE};\ntrue`);
+  const violations = await page.eval(`axe.run(document, { resultTypes: ['violations'] })
+    .then((r) => r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))`);
+  assert.deepEqual(violations, [], `axe-core in ${what}`);
+}
+
+let server;
 let browser;
-let page;
-const server = await serve(folder);
 const allErrors = [];
 
-const failed = await runChecks([
-  ['page loads and draws the board', async () => {
-    browser = await Browser.launch();
-    page = await browser.newPage();
-    await page.enable();
-    await page.goto(server.url);
-    await page.waitFor('window.pommlet && pommlet.ready()', 'the game to start');
-    assertEqual(await page.eval('pommlet.phase()'), PHASE_NOT_STARTED, 'phase');
-    assertEqual(await page.eval('[...document.querySelectorAll("#board button")].map((b) => [b.textContent, b.disabled])'),
-      [['Computer start', false], ['Give up!', true], ['Remove', true]], 'buttons');
-    assertEqual(await page.eval('document.getElementById("status").textContent'), 'Ready', 'status line');
-    // The back buffer went into the canvas: the green board, and pieces in the first column.
-    const pixel = await page.eval(`Array.from(document.getElementById('canvas').getContext('2d')
-      .getImageData(5, 5, 1, 1).data)`);
-    assertEqual(pixel, [50, 130, 50, 255], 'background pixel');
-  }],
-  ['the Option dialog sets Fast and stores it', async () => {
+before(async () => {
+  server = await serve(folder);
+  browser = await Browser.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.server.close();
+});
+
+describe('with a mouse and keys', () => {
+  let page;
+
+  test('the page loads and draws the board', async () => {
+    page = await openPage(browser);
+    assert.equal(await page.eval('pommletTest.phase()'), PHASE_NOT_STARTED);
+    assert.deepEqual(await page.eval('[...document.querySelectorAll("#board button")].map((b) => [b.textContent, b.disabled])'),
+      [['Computer start', false], ['Give up!', true], ['Remove', true]]);
+    assert.equal(await page.eval('document.getElementById("status").textContent'), 'Ready');
+    // The back buffer went into the canvas: the green board.
+    assert.deepEqual(await page.eval(`Array.from(document.getElementById('canvas').getContext('2d')
+      .getImageData(5, 5, 1, 1).data)`), [50, 130, 50, 255]);
+    assert.ok(await page.eval('performance.getEntriesByName("pommlet-first-board").length === 1'), 'the first board is marked');
+  });
+
+  test('the Option dialog sets Fast and stores it', async () => {
     await menu(page, 'file', 'option');
-    const text = await page.waitFor(`(() => { const d = document.querySelector('dialog[open]'); return d && d.textContent; })()`, 'Option');
-    assert(text.includes('Speed') && text.includes('Slow') && text.includes('Normal') && text.includes('Fast'), text);
-    assertEqual(await page.eval('document.querySelector("dialog[open] input[value=\'1\']").checked'), true, 'Normal checked');
+    const text = await page.waitFor(`document.querySelector('dialog[open]')?.textContent`, 'Option');
+    for (const word of ['Speed', 'Slow', 'Normal', 'Fast'])
+      assert.ok(text.includes(word), text);
+    assert.equal(await page.eval('document.querySelector("dialog[open] input[value=\'1\']").checked'), true, 'Normal checked');
     await page.clickSelector('dialog[open] input[value="2"]');
     await clickButton(page, 'OK', 'dialog[open]');
-    await page.waitFor('pommlet.interval() === 300', 'the fast period');
-    assertEqual(await page.eval('localStorage.getItem("Speed")'), '2', 'stored speed');
-  }],
-  ['a whole game won by clicks with perfect play', async () => {
-    let left = 12;
-    while (left > 1) {
-      left = await playHumanMove(page);
-      if (left === 1)
-        break;
-      await page.waitFor(`pommlet.phase() === ${PHASE_HUMAN} && !pommlet.busy()`, 'the computer move', 20000);
-      left = await page.eval('[0,1,2].map((s) => [...Array(s + 3).keys()].filter((j) => pommlet.piece(s, j) >= 0).length).reduce((a, b) => a + b)');
-      assert(left > 1, 'the computer never takes the last but one');
-    }
-    const message = await page.waitFor(`(() => { const d = document.querySelector('dialog.message[open]');
-      return d && d.querySelector('.text').textContent; })()`, 'the end message', 20000);
-    assertEqual(message, 'Congratulations!!\n\nComputer: 0 VS Human: 1', 'end message');
-    // The win was written before its message, and the final position stays on the board under it.
-    assertEqual(await page.eval('localStorage.getItem("HumaWin")'), '1', 'stored win');
-    assertEqual((await pieces(page)).flat().filter((p) => p >= 0).length, 1, 'pieces under the message');
-    await page.eval('window.ticksBeforeOk = pommlet.test.calls.length');
+    await page.waitFor('pommletTest.interval() === 300', 'the fast period');
+    assert.equal(await page.eval('localStorage.getItem("Speed")'), '2');
+  });
+
+  test('a whole game won by clicks with perfect play; the message holds the final position', async () => {
+    assert.equal(await winGame(page), 'Congratulations!!\n\nComputer: 0 VS Human: 1');
+    // The win was written before its message, and the final position stays on the board under it: the
+    // canvas, the list of pieces and the buttons, whatever the core has set up behind.
+    assert.equal(await page.eval('localStorage.getItem("HumaWin")'), '1', 'stored win');
+    assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 1, 'pieces under the message');
+    assert.equal(await page.eval(`(() => { const c = document.getElementById('canvas').getContext('2d');
+      let white = 0; const d = c.getImageData(0, 0, 480, 240).data;
+      for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 200) white += 1; return white > 0 && white < 3000; })()`),
+    true, 'one piece drawn');
+    // Input waits: a press on the board while the message is up (as a script could make one) acts only
+    // once it is dismissed, on the next game.
+    const calls = await page.eval('pommletTest.calls.length');
+    await page.eval(`document.getElementById('pieces').dispatchEvent(new MouseEvent('mousedown', { button: 2, bubbles: true }))`);
+    assert.equal(await page.eval('pommletTest.calls.length'), calls, 'nothing ran under the message');
+    assert.ok(await page.eval('pommletTest.busy()'), 'held back');
     await clickButton(page, 'OK', 'dialog.message[open]');
-    await page.waitFor(`pommlet.phase() === ${PHASE_NOT_STARTED} && !pommlet.busy()`, 'a new game');
-    assertEqual((await pieces(page)).flat().filter((p) => p === 0).length, 12, 'a full board');
-    assertEqual(await page.eval('pommlet.tallies()'), [0, 1], 'tallies');
-  }],
-  ['the computer\'s pick is shown for exactly one tick', async () => {
-    const calls = await page.eval('pommlet.test.calls');
+    await page.waitFor(IDLE, 'a new game');
+    assert.equal((await pieces(page)).flat().filter((p) => p === 0).length, 12, 'a full board');
+    assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'the list shows it');
+    assert.equal(await page.eval('document.getElementById("moves").textContent.startsWith("New game.")'), true,
+      'the new game is told once the message is gone');
+    assert.equal((await page.eval('pommletTest.calls')).at(-1).name, 'pommlet_right_click', 'the held press ran after');
+    assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
+  });
+
+  test('the computer\'s pick is shown for exactly one tick', async () => {
+    const calls = await page.eval('pommletTest.calls');
     let picks = 0;
     for (let i = 0; i < calls.length; ++i) {
       if (calls[i].name !== 'pommlet_tick' || calls[i].phase !== PHASE_COMPUTER_PICKED)
         continue;
       picks += 1;
       const picked = calls[i].pieces.map((p, k) => (p === 1 ? k : -1)).filter((k) => k >= 0);
-      assert(picked.length > 0, 'the pick shows selected pieces');
-      assertEqual(calls[i - 1].pieces.filter((p) => p === 1).length, 0, 'nothing selected the tick before');
-      const next = calls[i + 1];
-      assertEqual(next.name, 'pommlet_tick', 'the next call');
-      assert(picked.every((k) => next.pieces[k] === -1), 'the picked pieces go at the next tick');
+      assert.ok(picked.length > 0, 'the pick shows selected pieces');
+      assert.equal(calls[i - 1].pieces.filter((p) => p === 1).length, 0, 'nothing selected the tick before');
+      assert.equal(calls[i + 1].name, 'pommlet_tick', 'the next call');
+      assert.ok(picked.every((k) => calls[i + 1].pieces[k] === -1), 'the picked pieces go at the next tick');
     }
-    assert(picks >= 2, `the computer moved (${picks} picks seen)`);
-  }],
-  ['a reload keeps the tallies', async () => {
+    assert.ok(picks >= 2, `the computer moved (${picks} picks seen)`);
+  });
+
+  test('a reload keeps the tallies', async () => {
     await page.goto(server.url);
-    await page.waitFor('window.pommlet && pommlet.ready()', 'the game to start again');
-    assertEqual(await page.eval('pommlet.tallies()'), [0, 1], 'tallies after reload');
-    assertEqual(await page.eval('pommlet.interval()'), 300, 'speed after reload');
+    await page.waitFor(READY, 'the game to start again');
+    assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
+    assert.equal(await page.eval('pommletTest.interval()'), 300, 'speed after reload');
     await menu(page, 'file', 'results');
     await page.waitFor('document.querySelector("dialog[open] input")', 'Results');
-    assertEqual(await page.eval('[...document.querySelectorAll("dialog[open] input")].map((i) => [i.getAttribute("aria-label"), i.value])'),
-      [['Computer Wins', '0'], ['Human Wins', '1']], 'Results boxes');
+    assert.deepEqual(await page.eval('[...document.querySelectorAll("dialog[open] input")].map((i) => [i.getAttribute("aria-label"), i.value])'),
+      [['Computer Wins', '0'], ['Human Wins', '1']]);
     await clickButton(page, 'Cancel', 'dialog[open]');
     await page.waitFor('!document.querySelector("dialog[open]")', 'Results to close');
-  }],
-  ['stored values: not a number is the default, out of range is refused by Results', async () => {
+  });
+
+  test('stored values: not a number is the default, out of range is refused by Results', async () => {
     await page.eval('localStorage.setItem("CompWin", "many"); localStorage.setItem("HumaWin", "6000")');
     await page.goto(server.url);
-    await page.waitFor('window.pommlet && pommlet.ready()', 'the game to start again');
-    assertEqual(await page.eval('pommlet.tallies()'), [0, 6000], 'tallies read');
+    await page.waitFor(READY, 'the game to start again');
+    assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 6000]);
     await menu(page, 'file', 'results');
     await page.waitFor('document.querySelector("dialog[open] input")', 'Results');
     await clickButton(page, 'OK', 'dialog[open]');
-    const message = await page.waitFor(`(() => { const d = document.querySelector('dialog.message[open]');
-      return d && d.querySelector('.text').textContent; })()`, 'the range message');
-    assertEqual(message, 'Please enter an integer between 0 and 5000.', 'validation');
+    assert.equal(await messageText(page), 'Please enter an integer between 0 and 5000.');
     await clickButton(page, 'OK', 'dialog.message[open]');
     await page.waitFor('!document.querySelector("dialog.message[open]") && document.querySelector("dialog[open]")', 'back in Results');
     await clickButton(page, 'Clear Results', 'dialog[open]');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.waitFor('!document.querySelector("dialog[open]")', 'Results to close');
     // Written under the settings' Web Lock, once the lock is had.
-    await page.waitFor('!pommlet.busy() && localStorage.getItem("HumaWin") === "0"', 'the tallies written');
-    assertEqual(await page.eval('[localStorage.getItem("CompWin"), localStorage.getItem("HumaWin"), ...pommlet.tallies()]'),
-      ['0', '0', 0, 0], 'cleared tallies');
-  }],
-  ['the keyboard moves the cursor, toggles with Space and removes with Return', async () => {
+    await page.waitFor('!pommletTest.busy() && localStorage.getItem("HumaWin") === "0"', 'the tallies written');
+    assert.deepEqual(await page.eval('[localStorage.getItem("CompWin"), localStorage.getItem("HumaWin"), ...pommletTest.tallies()]'),
+      ['0', '0', 0, 0]);
+  });
+
+  test('the keyboard moves the cursor, toggles with Space and removes with Return', async () => {
     await page.eval('document.getElementById("pieces").focus()');
     await page.key('End', 'End', 35);
-    const rotation = await page.eval('pommlet.rotation()');
+    const rotation = await page.eval('pommletTest.rotation()');
     const rightStack = (rotation + 2) % 3;
-    assertEqual(await page.eval('document.getElementById("pieces").getAttribute("aria-activedescendant")'), 'piece-2-0', 'End');
+    const active = 'document.getElementById("pieces").getAttribute("aria-activedescendant")';
+    assert.equal(await page.eval(active), 'piece-2-0', 'End');
     // The cursor is an outline just outside the piece's cell, on the green: drawn for a key, gone with a click.
-    const outline = `(() => { const r = pommlet.pieceRect(${rightStack}, 0);
+    const outline = `(() => { const r = pommletTest.pieceRect(${rightStack}, 0);
       return Array.from(document.getElementById('canvas').getContext('2d').getImageData(r.left - 1, r.top + 20, 1, 1).data); })()`;
-    assertEqual(await page.eval(outline), [0, 0, 0, 255], 'the cursor outline');
-    const green = await page.eval(`(() => { const r = pommlet.pieceRect(${rightStack}, 0);
+    assert.deepEqual(await page.eval(outline), [0, 0, 0, 255], 'the cursor outline');
+    const green = await page.eval(`(() => { const r = pommletTest.pieceRect(${rightStack}, 0);
       const c = document.getElementById('canvas').getBoundingClientRect(); return [c.left + r.left - 20, c.top + 5]; })()`);
     await page.click(green[0], green[1]);
     await page.waitFor(`${outline}.join() === '50,130,50,255'`, 'the outline to go with a click');
     await page.key('ArrowUp', 'ArrowUp', 38);
-    assertEqual(await page.eval(outline), [0, 0, 0, 255], 'the outline back with a key');
+    await page.waitFor(`${outline}.join() === '0,0,0,255'`, 'the outline back with a key');
     await page.key('ArrowDown', 'ArrowDown', 40);
-    assertEqual(await page.eval('document.getElementById("pieces").getAttribute("aria-activedescendant")'), 'piece-2-2', 'Down goes to slot 2');
+    await page.waitFor(`${active} === 'piece-2-2'`, 'Down to go to slot 2');
     await page.key(' ', 'Space', 32);
-    await page.waitFor(`pommlet.piece(${rightStack}, 2) === 1`, 'Space to select');
-    assertEqual(await page.eval('document.getElementById("piece-2-2").getAttribute("aria-label")'),
-      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}, selected`, 'accessible name, as selected');
+    await page.waitFor(`pommletTest.piece(${rightStack}, 2) === 1`, 'Space to select');
+    assert.equal(await page.eval('document.getElementById("piece-2-2").getAttribute("aria-label")'),
+      `Column 3, Pommlet 2 of ${SLOTS[rightStack]}, selected`);
     await page.key('Enter', 'Enter', 13);
-    await page.waitFor(`pommlet.piece(${rightStack}, 2) === -1`, 'Return to remove');
+    await page.waitFor(`pommletTest.piece(${rightStack}, 2) === -1`, 'Return to remove');
     const counts = [0, 1, 2].map((k) => SLOTS[(rotation + k) % 3]);
     counts[2] -= 1;
     // Read from the state the Return left, before the computer's next tick can change it.
-    const removal = await page.eval('pommlet.test.calls.filter((c) => c.name === "pommlet_key").pop()');
-    assertEqual(removal.told, `You took 1 from column 3. Columns: ${counts.join(', ')}.`, 'what a screen reader hears');
+    const removal = await page.eval('pommletTest.calls.filter((c) => c.name === "pommlet_key").pop()');
+    assert.equal(removal.told, `You took 1 from column 3. Columns: ${counts.join(', ')}.`, 'what a screen reader hears');
     // The cursor moved on to the next present piece in reading order (slot 4, or 1 in a column of three).
-    assertEqual(removal.cursor, SLOTS[rightStack] > 4 ? 'piece-2-4' : 'piece-2-1', 'cursor after removal');
+    assert.equal(removal.cursor, SLOTS[rightStack] > 4 ? 'piece-2-4' : 'piece-2-1', 'cursor after removal');
     await menu(page, 'file', 'giveup');
-    await page.waitFor('document.querySelector("dialog.message[open]")', 'Try again!');
-    assertEqual(await page.eval('document.querySelector("dialog.message[open] .text").textContent'), 'Try again!', 'give-up message');
+    assert.equal(await messageText(page), 'Try again!');
     await clickButton(page, 'OK', 'dialog.message[open]');
-    await page.waitFor(`pommlet.phase() === ${PHASE_NOT_STARTED} && !pommlet.busy()`, 'a new game');
+    await page.waitFor(IDLE, 'a new game');
     allErrors.push(...page.errors);
-  }],
-  ['a storage that refuses writes: play goes on, said once', async () => {
+  });
+
+  test('a storage that refuses writes: play goes on, said once', async () => {
     const refused = await browser.newPage();
     await refused.enable();
+    await refused.addHooks();
     await refused.send('Page.addScriptToEvaluateOnNewDocument', { source:
       'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
     await refused.goto(server.url);
-    await refused.waitFor('window.pommlet && pommlet.ready()', 'the game to start');
-    assertEqual(await refused.eval('document.getElementById("notice").hidden'), true, 'no notice before a write');
+    await refused.waitFor(READY, 'the game to start');
+    assert.equal(await refused.eval('document.getElementById("notice").hidden'), true, 'no notice before a write');
     for (let i = 0; i < 2; ++i) {
       await menu(refused, 'file', 'option');
       await refused.waitFor('document.querySelector("dialog[open]")', 'Option');
       await clickButton(refused, 'OK', 'dialog[open]');
       await refused.waitFor('!document.querySelector("dialog[open]")', 'Option to close');
     }
-    const notice = await refused.eval('[document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
-    assertEqual(notice[0], false, 'the notice shows');
-    assert(/not be kept/.test(notice[1]), notice[1]);
+    const [hidden, notice] = await refused.eval('[document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
+    assert.equal(hidden, false, 'the notice shows');
+    assert.match(notice, /not be kept/);
     await clickButton(refused, 'Computer start', '#board');
     allErrors.push(...refused.errors);
     refused.errors.length = 0;
     page = refused;
-  }],
-  ['the computer moves behind an open dialog; the menu greys what a started game forbids', async () => {
+  });
+
+  test('the computer moves behind an open dialog; the menu greys what a started game forbids', async () => {
     await menu(page, 'help', 'howto');
     const text = await page.waitFor('document.querySelector("dialog[open]")?.textContent', 'How to play');
-    assert(text.includes('The one who takes the last "Pommlet" loses.') && text.includes('About 12Pommlet'), text);
-    await page.waitFor(`pommlet.phase() === ${PHASE_HUMAN}`, 'the computer to move', 20000);
-    assert(await page.eval('!!document.querySelector("dialog[open]")'), 'the dialog is still open');
+    assert.ok(text.includes('The one who takes the last "Pommlet" loses.') && text.includes('About 12Pommlet'), text);
+    await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN}`, 'the computer to move', 20000);
+    assert.ok(await page.eval('!!document.querySelector("dialog[open]")'), 'the dialog is still open');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.clickSelector('#menu-0');
-    assertEqual(await page.eval('[...document.querySelectorAll("#popup-0 button")].map((b) => [b.textContent, b.disabled])'),
-      [['Give up', false], ['Option...', true], ['Results...', false], ['Exit', true]], 'File menu');
-    assertEqual(await page.eval('document.getElementById("status").textContent'), 'Do you really want to give up?', 'prompt of the focused item');
+    assert.deepEqual(await page.eval('[...document.querySelectorAll("#popup-0 button")].map((b) => [b.textContent, b.disabled])'),
+      [['Give up', false], ['Option...', true], ['Results...', false], ['Exit', true]]);
+    assert.equal(await page.eval('document.getElementById("status").textContent'), 'Do you really want to give up?',
+      'prompt of the focused item');
     await page.key('Escape', 'Escape', 27);
     await page.waitFor('document.getElementById("popup-0").hidden', 'the menu to close');
     allErrors.push(...page.errors);
-  }],
-  ['two tabs keep every win, and each shows the other\'s', async () => {
+  });
+});
+
+describe('on three screens', () => {
+  for (const [name, screen] of Object.entries(SCREENS)) {
+    test(`${name}: it all fits, the board is sharp, the dialogs fit and pass axe-core`, async () => {
+      const page = await openPage(browser, screen);
+      assert.deepEqual(await outside(page), [], 'outside the window');
+      const k = await assertSharp(page, screen);
+      assert.equal(k, screen.scale === 3 ? 2 : 1, 'device pixels per board pixel');
+      if (shots) {
+        mkdirSync(shots, { recursive: true });
+        const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(join(shots, `${name}.png`), Buffer.from(shot.data, 'base64'));
+      }
+      await assertAccessible(page, `${name}: the first view`);
+      const touch = Boolean(screen.touch);
+      if (touch) {
+        assert.equal(await page.eval('getComputedStyle(document.querySelector(".hint")).display'), 'block', 'the touch line');
+        for (const height of await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.getBoundingClientRect().height)'))
+          assert.ok(height >= 44, `a menu title ${height} px high`);
+      }
+      await menu(page, 'file', 'results', touch);
+      await page.waitFor('document.querySelector("dialog[open]")', 'the File menu to open Results');
+      await assertDialogFits(page, touch);
+      await assertAccessible(page, `${name}: Results`);
+      await (touch ? tapButton : clickButton)(page, 'Cancel', 'dialog[open]');
+      for (const [item, title] of [['option', 'Option'], ['howto', 'About 12Pommlet']]) {
+        await menu(page, item === 'howto' ? 'help' : 'file', item, touch);
+        await page.waitFor(`document.querySelector('dialog[open] .caption')?.textContent === ${JSON.stringify(title)}`, title);
+        await assertDialogFits(page, touch);
+        await assertAccessible(page, `${name}: ${title}`);
+        await page.key('Escape', 'Escape', 27);
+        await page.waitFor('!document.querySelector("dialog[open]")', `${title} to close`);
+      }
+      // The menu, open.
+      await (touch ? page.touch(...await page.centreOf('#menu-0')) : page.clickSelector('#menu-0'));
+      await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
+      await assertAccessible(page, `${name}: the File menu`);
+      await page.key('Escape', 'Escape', 27);
+      allErrors.push(...page.errors);
+      await page.close();
+    });
+  }
+
+  test('phone: a whole game by touch alone, a long press taking the selection', async () => {
+    const page = await openPage(browser, SCREENS.phone);
+    await page.eval(`window.menus = 0; document.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menus += 1; })`);
+    assert.equal(await page.eval('pommletTest.scale() * devicePixelRatio'), 2, 'two device pixels per board pixel');
+    const text = await winGame(page, true);
+    assert.match(text, /^Congratulations!!/);
+    await assertDialogFits(page, true);
+    await assertAccessible(page, 'the message box');
+    await tapButton(page, 'OK', 'dialog.message[open]');
+    await page.waitFor(IDLE, 'a new game');
+    assert.equal(await page.eval('window.menus'), 0, 'no menu of the browser\'s own');
+    assert.equal(await page.eval('getSelection().toString()'), '', 'no text selected');
+    // A tap in the larger area below "Computer start" presses it; a long press with nothing selected takes nothing.
+    const below = await page.eval(`(() => { const r = [...document.querySelectorAll('#board button')]
+      .find((b) => b.textContent === 'Computer start').getBoundingClientRect(); return [r.left + 10, r.bottom + 4, r.height]; })()`);
+    assert.ok(below[2] < 20, `the button keeps its size on the board (${below[2]} px)`);
+    await page.touch(below[0], below[1]);
+    await page.waitFor(`pommletTest.phase() >= ${PHASE_COMPUTER}`, 'the computer to start');
+    allErrors.push(...page.errors);
+    await page.close();
+  });
+});
+
+describe('two tabs', () => {
+  test('keep every win, and each shows the other\'s', async () => {
     const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
     const stored = () => tabs[0].eval('Number(localStorage.getItem("HumaWin"))');
     // A quick win: two pieces left in one stack, the human takes one and leaves the computer the last.
     const win = async (tab) => {
       await tab.goto(`${server.url}?position=0:3:0`);
-      await tab.waitFor('window.pommlet && pommlet.ready()', 'the game to start');
+      await tab.waitFor(READY, 'the game to start');
       const point = await piecePoint(tab, 0, 0);
       await tab.click(point[0], point[1]);
-      await tab.waitFor('pommlet.piece(0, 0) === 1', 'the piece selected');
+      await tab.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
       await clickButton(tab, 'Remove', '#board');
       await tab.waitFor('document.querySelector("dialog.message[open]")', 'the end message', 20000);
       await clickButton(tab, 'OK', 'dialog.message[open]');
-      await tab.waitFor(`pommlet.phase() === ${PHASE_NOT_STARTED} && !pommlet.busy()`, 'a new game');
+      await tab.waitFor(IDLE, 'a new game');
     };
     for (const tab of tabs) {
       await tab.enable();
+      await tab.addHooks();
       await tab.goto(server.url);
     }
     const before = await stored();
     const ROUNDS = 3;
     for (let round = 0; round < ROUNDS; ++round)
       await Promise.all(tabs.map(win));
-    assertEqual(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
+    assert.equal(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
     for (const tab of tabs) {
-      await tab.waitFor(`pommlet.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
+      await tab.waitFor(`pommletTest.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
       allErrors.push(...tab.errors);
     }
-  }],
-  ['no console error', async () => {
-    assertEqual(allErrors, [], 'console errors');
-  }],
-]);
+  });
+});
 
-if (browser)
-  await browser.close();
-server.server.close();
-process.exit(failed ? 1 : 0);
+describe('the shipped page', () => {
+  test('has no test entry points and no position from the address without a test', async () => {
+    const page = await browser.newPage();
+    await page.enable();
+    await page.goto(`${server.url}?position=0:3:0`);
+    await page.waitFor('document.body.dataset.ready === "true"', 'the game to start');
+    assert.deepEqual(await page.eval('[typeof window.pommletTest, typeof window.pommlet]'), ['undefined', 'undefined']);
+    assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'a full board');
+    allErrors.push(...page.errors);
+    await page.close();
+  });
+
+  test('the service worker\'s cache is named after the files\' content', () => {
+    const names = ['index.html', 'pommlet.wasm', '12Pommlet.ico', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+    const files = new Map(names.map((name) => [name, readFileSync(join(folder, name))]));
+    const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+    assert.ok(worker.includes(JSON.stringify(cacheName(files))), 'the built worker names the cache of these files');
+    assert.equal(cacheName(new Map([...files].reverse())), cacheName(files), 'the same files, the same name');
+    const changed = new Map(files);
+    changed.set('pommlet.wasm', Buffer.concat([files.get('pommlet.wasm'), Buffer.from([0])]));
+    assert.notEqual(cacheName(changed), cacheName(files), 'one byte more, another name');
+  });
+
+  test('the icons are recompressed, not changed', () => {
+    const source = readFileSync(new URL('../../packaging/icons/192x192.png', import.meta.url));
+    const made = recompressPng(source);
+    assert.ok(made.length < source.length / 2, `${made.length} bytes against ${source.length}`);
+    assert.deepEqual(readPng(made), readPng(source));
+  });
+
+  test('the test server answers a folder given with a trailing slash', () => {
+    assert.equal(fileOf('/srv/page/', '/'), '/srv/page/index.html');
+    assert.equal(fileOf('/srv/page', '/sub/'), '/srv/page/sub/index.html');
+    assert.equal(fileOf('/srv/page/', '/../secret'), null);
+  });
+});
+
+describe('offline', () => {
+  test('once the service worker has the page, it starts and plays without the network', async () => {
+    const own = await serve(folder);
+    const offline = await Browser.launch();
+    try {
+      const page = await openPage(offline, SCREENS.desktop, own.url);
+      await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      own.server.closeAllConnections();
+      await new Promise((resolve) => own.server.close(resolve));
+      await page.reload();
+      await page.waitFor(READY, 'the game to start offline');
+      assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'the board');
+      const point = await piecePoint(page, 0, 0);
+      await page.click(point[0], point[1]);
+      await page.waitFor('pommletTest.piece(0, 0) === 1', 'a piece selected');
+      await clickButton(page, 'Remove', '#board');
+      await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN} && pommletTest.piece(0, 0) === -1`, 'the computer to answer', 20000);
+      allErrors.push(...page.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)));
+    } finally {
+      await offline.close();
+    }
+  });
+
+  test('a new build is picked up on the next visit', async () => {
+    const builds = mkdtempSync(join(tmpdir(), 'pommlet-builds-'));
+    const [oldBuild, newBuild] = [join(builds, 'old'), join(builds, 'new')];
+    cpSync(folder, oldBuild, { recursive: true });
+    cpSync(folder, newBuild, { recursive: true });
+    // Another build: other content, so another cache.
+    writeFileSync(join(newBuild, 'index.html'), readFileSync(join(newBuild, 'index.html'), 'utf8').replace('</body>', '<!--new--></body>'));
+    writeFileSync(join(newBuild, 'sw.js'), readFileSync(join(newBuild, 'sw.js'), 'utf8').replace(/pommlet-page-[0-9a-f]+/, 'pommlet-page-0000000000000000'));
+    let current = oldBuild;
+    const own = await serve(() => current);
+    const other = await Browser.launch();
+    try {
+      const page = await openPage(other, SCREENS.desktop, own.url);
+      await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
+      current = newBuild;
+      await page.reload();
+      await page.waitFor(READY, 'the game to start');
+      await page.waitFor(`caches.keys().then((keys) => keys.join() === 'pommlet-page-0000000000000000')`, 'the new build to take over');
+      await page.reload();
+      await page.waitFor(READY, 'the game to start');
+      assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
+      allErrors.push(...page.errors);
+    } finally {
+      await other.close();
+      own.server.close();
+      rmSync(builds, { recursive: true, force: true });
+    }
+  });
+});
+
+test('no console error', () => {
+  assert.deepEqual(allErrors, []);
+});
