@@ -90,7 +90,7 @@ HRESULT CBoardAccessible::QueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible)) {
         *ppv = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;
@@ -146,7 +146,7 @@ HRESULT CBoardAccessible::get_accParent(IDispatch** ppdispParent)
     *ppdispParent = nullptr;
     if (!m_pView)
         return RPC_E_DISCONNECTED;
-    return ::AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+    return ::AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
                                         reinterpret_cast<void**>(ppdispParent));
 }
 

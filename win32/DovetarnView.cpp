@@ -263,7 +263,7 @@ LRESULT CDovetarnView::OnBoardMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT) && m_pAccessible)
-            return ::LresultFromObject(IID_IAccessible, wParam, m_pAccessible);
+            return ::LresultFromObject(__uuidof(IAccessible), wParam, m_pAccessible);
         break;
     case WM_DESTROY:
         StopTicks();
