@@ -2,7 +2,8 @@
 ; %LOCALAPPDATA%\Programs\12Pommlet, with a Start-menu shortcut and an entry in Apps & features. The
 ; uninstaller removes every file it installed and leaves the player's settings in the registry.
 ; makensis -DVERSION=1.0.2.0 -DPUBLISHER=... -DPRODUCT=... -DEXE=path -DLICENSE=path -DOUTFILE=path 12Pommlet.nsi
-Unicode true
+; A 64-bit installer, like the program it installs.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

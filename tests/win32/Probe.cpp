@@ -25,10 +25,13 @@ std::string Narrow(const wchar_t* psz)
     return out;
 }
 
+// The text as the window itself gives it: GetWindowText would not ask a window of another process, and
+// controls such as edit boxes and status bars keep their text themselves.
 std::string WindowText(HWND hWnd)
 {
     wchar_t sz[512] = {};
-    ::GetWindowTextW(hWnd, sz, 512);
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutW(hWnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(sz), SMTO_ABORTIFHUNG, 5000, &nResult);
     return Narrow(sz);
 }
 
@@ -84,9 +87,8 @@ int Frame()
                 rcWindow.bottom - rcWindow.top);
     std::printf("client %ld %ld %ld %ld\n", rcClient.left, rcClient.top, rcClient.right - rcClient.left,
                 rcClient.bottom - rcClient.top);
-    // The status bar's window text is its message pane.
-    HWND hStatus = ::GetDlgItem(hFrame, 59393);
-    std::printf("status %s\n", WindowText(hStatus).c_str());
+    // The status bar's text is its message pane.
+    std::printf("status %s\n", WindowText(::GetDlgItem(hFrame, 59393)).c_str());
     HMENU hSystem = ::GetSystemMenu(hFrame, FALSE);
     std::printf("system-size %s\n", (::GetMenuState(hSystem, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED) ? "grey" : "on");
     std::printf("system-maximize %s\n",

@@ -27,6 +27,8 @@ def probe_board():
         return None
     lines = out.stdout.replace('\r', '').splitlines()
     head = re.match(r'list (.*)\|role (\d+)\|count (\d+)\|at (-?\d+) (-?\d+) (\d+) (\d+)', lines[0])
+    if not head or len(lines) != 2 + int(head.group(3)):
+        return None
     board = {'name': head.group(1), 'role': int(head.group(2)),
              'x': int(head.group(4)), 'y': int(head.group(5)), 'items': []}
     board['description'] = lines[1][len('description '):]
@@ -34,7 +36,8 @@ def probe_board():
         m = re.match(r'item (\d+)\|Column (\d), Pommlet (\d) of (\d)\|role (\d+)\|selected (\d)\|focused (\d)\|'
                      r'at (-?\d+) (-?\d+) (\d+) (\d+)', line)
         if not m:
-            raise SystemExit(f'unexpected item: {line}')
+            # The board changed while it was being read (the computer's move): read it again.
+            return None
         column = int(m.group(2)) - 1
         x, y = int(m.group(8)), int(m.group(9))
         slot = SLOTS[(x - board['x'] - column * SPACING, y - board['y'])]
