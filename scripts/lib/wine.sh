@@ -18,5 +18,5 @@ start_wine_prefix() {
 }
 
 stop_wine_prefix() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
 }

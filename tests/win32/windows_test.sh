@@ -202,8 +202,10 @@ installer() {
   inst="$(winepath -u "$local_dir\\Programs\\12Pommlet")"
   menu="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")"
   wine "$setup" /S
-  wait_until '[ -f "$inst/Uninstall.exe" ]' 300 || fail "the installer did not install into $inst"
-  [ -f "$inst/12Pommlet.exe" ] && [ -f "$inst/LICENSE.txt" ] || fail "files missing in $inst"
+  wait_until "[ -f '$inst/Uninstall.exe' ]" 300 || fail "the installer did not install into $inst"
+  for f in 12Pommlet.exe LICENSE.txt; do
+    [ -f "$inst/$f" ] || fail "$f missing in $inst"
+  done
   [ -f "$menu/12Pommlet.lnk" ] || fail "no Start-menu shortcut"
   wine reg query "$key" | tr -d '\r' >"$work/uninstall.txt"
   grep -qE 'DisplayVersion +REG_SZ +1\.0\.2\.0$' "$work/uninstall.txt" || fail "no version in the uninstall entry"
@@ -211,7 +213,7 @@ installer() {
   start_program "$inst/12Pommlet.exe"
   exit_program
   wine "$inst/Uninstall.exe" /S
-  wait_until '[ ! -e "$inst" ]' 300 || fail "the uninstaller left $(ls -A "$inst")"
+  wait_until "[ ! -e '$inst' ]" 300 || fail "the uninstaller left $(ls -A "$inst")"
   [ ! -e "$menu/12Pommlet.lnk" ] || fail "the shortcut is still there"
   ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is still there"
   settings | grep -qE 'HumaWin +REG_DWORD +0x1$' || fail "the uninstaller took the settings"
