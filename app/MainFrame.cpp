@@ -6,6 +6,7 @@
 #include "DialogTemplates.h"
 #include "DovetarnView.h"
 #include "LockKeys.h"
+#include "MenuTemplate.h"
 #include "MessagePane.h"
 #include "Resource.h"
 #include "Strings.h"
@@ -25,27 +26,37 @@ namespace {
 constexpr int FRAME_WIDTH = 570;
 constexpr int FRAME_HEIGHT = 480;
 
-// A status-bar prompt is the string up to its first line feed.
-QString Prompt(const char* psz)
+// An accelerator of the table as Qt takes it.
+QKeyCombination KeysOf(const CAccelTemplate& accel)
 {
-    return QString::fromUtf8(psz).section(QLatin1Char('\n'), 0, 0);
+    Qt::KeyboardModifiers mods;
+    if (accel.fVirt & ACCEL_CONTROL)
+        mods |= Qt::ControlModifier;
+    if (accel.fVirt & ACCEL_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (accel.fVirt & ACCEL_ALT)
+        mods |= Qt::AltModifier;
+    Qt::Key key = Qt::Key_unknown;
+    switch (accel.nKey) {
+    case ACCEL_KEY_BACK:
+        key = Qt::Key_Backspace;
+        break;
+    case ACCEL_KEY_INSERT:
+        key = Qt::Key_Insert;
+        break;
+    case ACCEL_KEY_DELETE:
+        key = Qt::Key_Delete;
+        break;
+    case ACCEL_KEY_F6:
+        key = Qt::Key_F6;
+        break;
+    default:
+        // Letters: the virtual key of a letter is its capital, as Qt's key code is.
+        key = static_cast<Qt::Key>(accel.nKey);
+        break;
+    }
+    return QKeyCombination(mods, key);
 }
-
-struct Accelerator {
-    QKeyCombination keys;
-    int nId;
-};
-
-// Several keys have no handler anywhere: they are taken and do nothing.
-const Accelerator ACCELERATORS[] = {
-    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},         {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
-    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},        {Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},
-    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},        {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
-    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},        {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
-    {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO}, {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
-    {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},   {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
-    {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE}, {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
-};
 
 struct Indicator {
     int nId;
@@ -95,32 +106,28 @@ int CMainFrame::OnCreate()
 
 void CMainFrame::CreateMenu()
 {
-    QMenu* pFile = menuBar()->addMenu(QStringLiteral("&File"));
-    auto addItem = [this](QMenu* pMenu, const QString& strText, int nId, const char* pszPrompt) {
-        QAction* pAction = pMenu->addAction(strText);
-        pAction->setStatusTip(Prompt(pszPrompt));
-        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
-        m_menuItems[nId] = pAction;
-    };
-    addItem(pFile, QStringLiteral("&Give up"), ID_GAME_GIVE_UP, STR_PROMPT_GIVE_UP);
-    pFile->addSeparator();
-    addItem(pFile, QStringLiteral("&Option..."), ID_GAME_OPTION, STR_PROMPT_OPTION);
-    addItem(pFile, QStringLiteral("&Results..."), ID_GAME_RESULTS, STR_PROMPT_RESULTS);
-    pFile->addSeparator();
-    addItem(pFile, QStringLiteral("E&xit"), ID_APP_EXIT, STR_PROMPT_EXIT);
-
-    QMenu* pHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    addItem(pHelp, QStringLiteral("&How to play the game..."), ID_APP_ABOUT, STR_PROMPT_ABOUT);
-
-    connect(pFile, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
-    connect(pHelp, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
+    for (const CMenuPopupTemplate& popup : GetMainMenu()) {
+        QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.pszText));
+        for (const CMenuItemTemplate& item : popup.items) {
+            if (item.nId == 0) {
+                pMenu->addSeparator();
+                continue;
+            }
+            QAction* pAction = pMenu->addAction(QString::fromUtf8(item.pszText));
+            pAction->setStatusTip(QString::fromStdString(GetCommandPrompt(item.nId)));
+            const int nId = item.nId;
+            connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+            m_menuItems[nId] = pAction;
+        }
+        connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateMenuItems);
+    }
 }
 
 void CMainFrame::CreateAccelerators()
 {
-    for (const Accelerator& accel : ACCELERATORS) {
+    for (const CAccelTemplate& accel : GetAccelerators()) {
         auto* pAction = new QAction(this);
-        pAction->setShortcut(QKeySequence(accel.keys));
+        pAction->setShortcut(QKeySequence(KeysOf(accel)));
         pAction->setShortcutContext(Qt::WindowShortcut);
         const int nId = accel.nId;
         connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });

@@ -65,3 +65,13 @@ constexpr int AFX_IDW_STATUS_BAR = 59393;
 // Strings.
 constexpr int AFX_IDS_APP_TITLE = 57344;
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;
+// Prompts of the window's system menu.
+constexpr int AFX_IDS_SCSIZE = 61184;
+constexpr int AFX_IDS_SCMOVE = 61185;
+constexpr int AFX_IDS_SCMINIMIZE = 61186;
+constexpr int AFX_IDS_SCMAXIMIZE = 61187;
+constexpr int AFX_IDS_SCNEXTWINDOW = 61188;
+constexpr int AFX_IDS_SCPREVWINDOW = 61189;
+constexpr int AFX_IDS_SCCLOSE = 61190;
+constexpr int AFX_IDS_SCRESTORE = 61202;
+constexpr int AFX_IDS_SCTASKLIST = 61203;

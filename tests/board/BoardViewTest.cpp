@@ -1,0 +1,432 @@
+// The board layer on its own, with a recording front end and a settings store in memory: layout and
+// hits, painting, commands, keyboard play, what a screen reader is told, and the settings.
+#include "BoardView.h"
+#include "DialogData.h"
+#include "PictureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& strPath)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Settings in memory. Another copy of the game can hold the lock or write behind this one's back.
+class CMemoryStore final : public CSettingsStore {
+public:
+    std::map<std::string, uint32_t> values;
+    bool bHeldElsewhere = false;
+    bool bWritesFail = false;
+    bool bLocked = false;
+    std::vector<std::string> writes;
+
+    bool ReadInt(const char* pszSection, const char* pszEntry, uint32_t& nValue) override
+    {
+        const auto it = values.find(Key(pszSection, pszEntry));
+        if (it == values.end())
+            return false;
+        nValue = it->second;
+        return true;
+    }
+    bool WriteInt(const char* pszSection, const char* pszEntry, int32_t nValue) override
+    {
+        if (bWritesFail)
+            return false;
+        values[Key(pszSection, pszEntry)] = static_cast<uint32_t>(nValue);
+        writes.push_back(std::string(pszEntry) + "=" + std::to_string(static_cast<uint32_t>(nValue)));
+        return true;
+    }
+    bool ReadString(const char*, const char*, std::string&) override { return false; }
+    bool WriteString(const char*, const char*, const std::string&) override { return !bWritesFail; }
+    bool DeleteSection(const char*) override { return !bWritesFail; }
+    std::string GetWriteError() const override { return bWritesFail ? "Permission denied" : ""; }
+    std::string GetDisplayName() const override { return "The settings file /home/ann/12Pommlet.conf"; }
+    bool Lock(uint32_t) override
+    {
+        if (bHeldElsewhere || bLocked)
+            return false;
+        bLocked = true;
+        return true;
+    }
+    void Unlock() override { bLocked = false; }
+
+    static std::string Key(const char* pszSection, const char* pszEntry)
+    {
+        return std::string(pszSection) + "/" + pszEntry;
+    }
+    uint32_t Value(const char* pszEntry) { return values.at(Key(SETTINGS_SECTION, pszEntry)); }
+};
+
+// A front end that does what it is asked and remembers it. Random numbers come from a script, then 0.
+class CTestBoard final : public CBoardView {
+public:
+    CTestBoard(std::unique_ptr<CMemoryStore> pStore, std::deque<int> draws)
+        : CBoardView(std::move(pStore), LoadPictureFile, 1), m_draws(std::move(draws))
+    {}
+
+    CMemoryStore& Store() { return static_cast<CMemoryStore&>(GetStore()); }
+
+    bool bFocus = false;
+    bool bTicking = false;
+    int nBeeps = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> told;
+    std::vector<std::string> events;
+
+    bool StartTicks(uint32_t) override { return bTicking = true; }
+    void StopTicks() override { bTicking = false; }
+    void WarningBeep() override { ++nBeeps; }
+    void Draws(std::deque<int> draws) { m_draws = std::move(draws); }
+
+    // Every tick until the human is to move or a message was shown.
+    void TickUntilHumanOrMessage()
+    {
+        const size_t nMessages = messages.size();
+        for (int t = 0; t < 8 && GetTurnCycle().GetPhase() != PHASE_HUMAN && messages.size() == nMessages; ++t) {
+            OnTimer();
+            NoteQueuedChange();
+        }
+    }
+
+protected:
+    CSize GetClientSize() const override { return {BOARD_WIDTH, BOARD_HEIGHT}; }
+    void InvalidateBoard(const CRect*) override {}
+    void EnableButton(int, bool) override {}
+    void DoMessageBox(const std::string& strText, bool) override { messages.push_back(strText); }
+    bool HasBoardFocus() const override { return bFocus; }
+    void QueueBoardChange() override {}
+    void OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot) override
+    {
+        if (nEvent == BOARD_TOLD)
+            told.push_back(GetBoardDescription());
+        else if (nEvent == BOARD_CURSOR_MOVED)
+            events.push_back("cursor " + GetPieceName(nStack, nSlot));
+    }
+    int NextRandom() override
+    {
+        if (m_draws.empty())
+            return 0;
+        const int n = m_draws.front();
+        m_draws.pop_front();
+        return n;
+    }
+
+private:
+    std::deque<int> m_draws;
+};
+
+class BoardViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetPictureFile(IDB_PIECE, ReadFile(POMMLET_PICTURES_DIR "/Piece.bmp"));
+        SetPictureFile(IDB_PIECE_SELECTED, ReadFile(POMMLET_PICTURES_DIR "/PieceSelected.bmp"));
+    }
+    void SetUp() override { CBoardView::ResetStoreNotice(); }
+
+    // A board laid out for the board form, its first game in column rotation nRotation.
+    std::unique_ptr<CTestBoard> MakeBoard(int nRotation = 0, std::map<std::string, uint32_t> stored = {})
+    {
+        auto pStore = std::make_unique<CMemoryStore>();
+        for (const auto& [strEntry, nValue] : stored)
+            pStore->values[CMemoryStore::Key(SETTINGS_SECTION, strEntry.c_str())] = nValue;
+        auto pBoard = std::make_unique<CTestBoard>(std::move(pStore), std::deque<int>{nRotation});
+        pBoard->SetUpBoard(BOARD_WIDTH);
+        return pBoard;
+    }
+
+    static CPoint Inside(const CPiece& piece, int dx, int dy)
+    {
+        const CRect rc = piece.GetRect();
+        return {rc.left + dx, rc.top + dy};
+    }
+};
+
+TEST_F(BoardViewTest, ColumnsAreLaidOutForTheFormAndShowTheStacksInTheirRotation)
+{
+    struct Case {
+        int nRotation;
+        std::array<int, 3> nColumns; // pieces per column, left to right
+    };
+    for (const Case& c : {Case{0, {3, 4, 5}}, Case{1, {4, 5, 3}}, Case{2, {5, 3, 4}}}) {
+        auto pBoard = MakeBoard(c.nRotation);
+        // (480 - 4 * 10 - 60 - 57) / 2, with the untouched piece's right edge at -1 + 58.
+        EXPECT_EQ(pBoard->GetSpacing(), 161);
+        pBoard->PaintBackBuffer();
+        for (int k = 0; k < 3; ++k) {
+            const int32_t s = pBoard->StackOfColumn(k);
+            EXPECT_EQ(SlotsInStack(s), c.nColumns[static_cast<size_t>(k)]) << "rotation " << c.nRotation;
+            EXPECT_EQ(pBoard->GetBoard().PieceAt(s, 0).GetRect(), (CRect{20 + 161 * k, 40, 78 + 161 * k, 111}));
+        }
+        EXPECT_EQ(pBoard->GetBoardDescription(), "New game. Columns: " + std::to_string(c.nColumns[0]) + ", " +
+                                                     std::to_string(c.nColumns[1]) + ", " +
+                                                     std::to_string(c.nColumns[2]) + ".");
+    }
+    // A later set-up keeps the layout and deals a clean game.
+    auto pBoard = MakeBoard(0);
+    pBoard->PaintBackBuffer();
+    pBoard->OnLButtonDown(25, 45);
+    pBoard->SetUpBoard(570);
+    EXPECT_EQ(pBoard->GetSpacing(), 161);
+    EXPECT_FALSE(pBoard->GetBoard().AnySelected());
+}
+
+TEST_F(BoardViewTest, PointsFindTheLastPieceHitInVisitingOrder)
+{
+    auto pBoard = MakeBoard(2); // stack 2, with its centre piece, in the left column
+    pBoard->PaintBackBuffer();
+    CBoard& board = pBoard->GetBoard();
+    struct Case {
+        const char* pszWhere;
+        CPoint pt;
+        int nStack, nSlot; // -1: none
+    };
+    const Case cases[] = {
+        {"a corner", {25, 45}, 2, 0},
+        {"the centre over a corner", {70, 100}, 2, 4},
+        {"one pixel right of the picture", {78, 45}, 2, 0},
+        {"two pixels right", {79, 45}, -1, -1},
+        {"the bare board", {5, 5}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const CPiece* pHit = pBoard->PieceFromPoint(c.pt.x, c.pt.y);
+        EXPECT_EQ(pHit, c.nStack < 0 ? nullptr : &board.PieceAt(c.nStack, c.nSlot)) << c.pszWhere;
+    }
+    // Once the centre is gone, the corner under it takes the click.
+    board.PieceAt(2, 4).SetState(PIECE_REMOVED);
+    EXPECT_EQ(pBoard->PieceFromPoint(70, 100), &board.PieceAt(2, 0));
+}
+
+TEST_F(BoardViewTest, PaintingShowsBoardPiecesAndTheCursorOnlyWithTheFocus)
+{
+    auto pBoard = MakeBoard(0);
+    const auto pixel = [&](int x, int y) { return pBoard->PaintBackBuffer().GetPixel(x, y); };
+    EXPECT_EQ(pixel(0, 0), BOARD_BACKGROUND);
+    EXPECT_EQ(pixel(BOARD_WIDTH - 1, BOARD_HEIGHT - 1), BOARD_BACKGROUND);
+    EXPECT_NE(pixel(49, 75), BOARD_BACKGROUND) << "the middle of the first piece";
+    // The outline stands 4 pixels around the cursor's piece: dark, light, light, dark.
+    const CRect outline = pBoard->GetCursorOutline();
+    EXPECT_EQ(outline, (CRect{16, 36, 82, 115}));
+    pBoard->OnBoardKey(BOARD_KEY_HOME);
+    EXPECT_TRUE(pBoard->IsCursorShown());
+    EXPECT_EQ(pixel(16, 36), BOARD_BACKGROUND) << "without the focus";
+    pBoard->bFocus = true;
+    EXPECT_EQ(pixel(16, 36), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(17, 60), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(81, 114), RGB(0, 0, 0));
+    pBoard->ShowCursor(false);
+    EXPECT_EQ(pixel(16, 36), BOARD_BACKGROUND);
+}
+
+TEST_F(BoardViewTest, CommandsActOnlyWhileAvailable)
+{
+    auto pBoard = MakeBoard(0);
+    EXPECT_TRUE(pBoard->IsEnabled(IDC_COMPUTER_START));
+    EXPECT_FALSE(pBoard->OnCommand(IDC_REMOVE));
+    EXPECT_FALSE(pBoard->OnCommand(ID_GAME_GIVE_UP));
+    EXPECT_FALSE(pBoard->OnUpdateGameGiveUp());
+    EXPECT_TRUE(pBoard->OnUpdateGameOption());
+    pBoard->PaintBackBuffer();
+    pBoard->OnLButtonDown(25, 45);
+    EXPECT_FALSE(pBoard->OnCommand(IDC_COMPUTER_START)) << "greyed once a piece is selected";
+    EXPECT_TRUE(pBoard->OnCommand(IDC_REMOVE));
+    EXPECT_EQ(pBoard->GetTurnCycle().GetPhase(), PHASE_COMPUTER);
+    EXPECT_TRUE(pBoard->bTicking);
+    EXPECT_FALSE(pBoard->OnUpdateGameOption());
+    EXPECT_FALSE(pBoard->OnCommand(ID_APP_EXIT)) << "not the board's";
+    EXPECT_TRUE(pBoard->OnCommand(ID_GAME_GIVE_UP));
+    EXPECT_EQ(pBoard->messages, std::vector<std::string>{"Try again!"});
+    EXPECT_FALSE(pBoard->bTicking);
+}
+
+// One game by keys: what the cursor stands on and what a reader hears, step by step.
+TEST_F(BoardViewTest, KeyboardPlayIsToldMoveByMove)
+{
+    auto pBoard = MakeBoard(0);
+    pBoard->bFocus = true;
+    struct Step {
+        BOARD_KEY nKey;
+        const char* pszCursorOn; // the piece's name after the key
+    };
+    // Column 1 holds stack 0 (slots 0, 1, 2: read as 0, 2, 1); column 2 stack 1.
+    const Step steps[] = {
+        {BOARD_KEY_HOME, "Column 1, Pommlet 1 of 3"},  {BOARD_KEY_DOWN, "Column 1, Pommlet 2 of 3"},
+        {BOARD_KEY_DOWN, "Column 1, Pommlet 3 of 3"},  {BOARD_KEY_DOWN, "Column 1, Pommlet 3 of 3"},
+        {BOARD_KEY_RIGHT, "Column 2, Pommlet 3 of 4"}, {BOARD_KEY_END, "Column 3, Pommlet 1 of 5"},
+        {BOARD_KEY_LEFT, "Column 2, Pommlet 1 of 4"},  {BOARD_KEY_HOME, "Column 1, Pommlet 1 of 3"},
+    };
+    for (const Step& step : steps) {
+        pBoard->OnBoardKey(step.nKey);
+        const CBoardSpot spot = pBoard->GetCursor();
+        EXPECT_EQ(pBoard->GetPieceName(pBoard->StackOfColumn(spot.nColumn), spot.nSlot), step.pszCursorOn);
+    }
+    // Space selects as a left click does, twice in one column; Return takes as a right click does.
+    pBoard->OnBoardKey(BOARD_KEY_SELECT);
+    pBoard->OnBoardKey(BOARD_KEY_DOWN);
+    pBoard->OnBoardKey(BOARD_KEY_SELECT);
+    EXPECT_EQ(pBoard->nBeeps, 0);
+    pBoard->OnBoardKey(BOARD_KEY_TAKE);
+    EXPECT_EQ(pBoard->told.back(), "You took 2 from column 1. Columns: 1, 4, 5.");
+    EXPECT_EQ(pBoard->events.back(), "cursor Column 1, Pommlet 1 of 1") << "the cursor follows its taken piece";
+    // During the computer's turn Space beeps; the computer then answers and is told.
+    pBoard->OnBoardKey(BOARD_KEY_SELECT);
+    EXPECT_EQ(pBoard->nBeeps, 1);
+    pBoard->Draws({0, 0});
+    pBoard->TickUntilHumanOrMessage();
+    ASSERT_EQ(pBoard->GetTurnCycle().GetPhase(), PHASE_HUMAN);
+    // From (1, 4, 5) the computer takes one piece of stack r mod 3 = 0.
+    EXPECT_EQ(pBoard->told.back(), "Computer took 1 from column 1. Columns: 0, 4, 5.");
+    EXPECT_EQ(pBoard->GetCursor().nColumn, 1) << "the emptied column hands the cursor to the right";
+}
+
+TEST_F(BoardViewTest, ANewDealKeepsTheCursorsColumnAndSlotWhereTheColumnHasIt)
+{
+    struct Case {
+        int nNextRotation;
+        int32_t nSlot; // where the cursor lands in column 3 after the deal
+    };
+    // The cursor on the centre of the five in the right column; the next deal puts 5, 3 or 4 there.
+    for (const Case& c : {Case{0, 4}, Case{1, 0}, Case{2, 0}}) {
+        auto pBoard = MakeBoard(0);
+        pBoard->bFocus = true;
+        pBoard->OnBoardKey(BOARD_KEY_END);
+        for (int i = 0; i < 2; ++i)
+            pBoard->OnBoardKey(BOARD_KEY_DOWN);
+        ASSERT_EQ(pBoard->GetCursor(), (CBoardSpot{2, 4}));
+        pBoard->Draws({c.nNextRotation});
+        pBoard->OnCommand(IDC_COMPUTER_START);
+        pBoard->OnCommand(IDC_GIVE_UP);
+        EXPECT_EQ(pBoard->GetCursor(), (CBoardSpot{2, c.nSlot})) << "next rotation " << c.nNextRotation;
+        EXPECT_EQ(pBoard->told.back().rfind("New game. Columns: ", 0), 0u) << pBoard->told.back();
+    }
+}
+
+TEST_F(BoardViewTest, SettingsLoadAsStored)
+{
+    struct Case {
+        const char* pszName;
+        std::map<std::string, uint32_t> stored;
+        int32_t nComp, nHuma, nSpeed;
+        uint32_t nInterval;
+    };
+    const Case cases[] = {
+        {"nothing stored", {}, 0, 0, 1, 700},
+        {"fast", {{"CompWin", 3}, {"HumaWin", 4}, {"Speed", 2}}, 3, 4, 2, 300},
+        {"slow", {{"Speed", 0}}, 0, 0, 0, 1500},
+        {"an unknown level keeps Normal's period", {{"Speed", 7}}, 0, 0, 7, 700},
+        {"no level chosen", {{"Speed", 0xFFFFFFFF}}, 0, 0, -1, 700},
+        {"negative and huge tallies", {{"CompWin", 0xFFFFFFFF}, {"HumaWin", 5001}}, -1, 5001, 1, 700},
+    };
+    for (const Case& c : cases) {
+        auto pBoard = MakeBoard(0, c.stored);
+        EXPECT_EQ(pBoard->GetTurnCycle().GetCompWin(), c.nComp) << c.pszName;
+        EXPECT_EQ(pBoard->GetTurnCycle().GetHumaWin(), c.nHuma) << c.pszName;
+        EXPECT_EQ(pBoard->GetSpeed(), c.nSpeed) << c.pszName;
+        EXPECT_EQ(pBoard->GetTurnCycle().GetInterval(), c.nInterval) << c.pszName;
+        EXPECT_TRUE(pBoard->Store().writes.empty()) << c.pszName << ": loading writes nothing";
+    }
+}
+
+TEST_F(BoardViewTest, AWinAddsToTheTallyAsStoredAndIsKeptWhileAnotherCopyHoldsTheStore)
+{
+    auto pBoard = MakeBoard(0, {{"CompWin", 2}, {"HumaWin", 3}});
+    CMemoryStore& store = pBoard->Store();
+    // Another copy counted wins since this one loaded.
+    store.values["Settings/HumaWin"] = 10;
+    pBoard->SaveTally(TALLY_HUMAN, 4);
+    EXPECT_EQ(store.Value("HumaWin"), 11u);
+    EXPECT_EQ(pBoard->GetTurnCycle().GetHumaWin(), 11);
+    EXPECT_EQ(pBoard->GetTurnCycle().GetCompWin(), 2);
+
+    // The other copy holds the store: the win waits, nothing is written on a stale count.
+    store.bHeldElsewhere = true;
+    pBoard->GetTurnCycle().SetTallies(2, 12);
+    pBoard->SaveTally(TALLY_HUMAN, 12);
+    EXPECT_EQ(pBoard->UnstoredWins(TALLY_HUMAN), 1u);
+    EXPECT_EQ(store.Value("HumaWin"), 11u);
+    // It stores two more wins meanwhile; once it lets go, this copy's win goes on top of them.
+    store.values["Settings/HumaWin"] = 13;
+    store.bHeldElsewhere = false;
+    pBoard->GetTurnCycle().SetTallies(3, 12);
+    pBoard->SaveTally(TALLY_COMPUTER, 3);
+    EXPECT_EQ(store.Value("HumaWin"), 14u);
+    EXPECT_EQ(store.Value("CompWin"), 3u);
+    EXPECT_EQ(pBoard->UnstoredWins(TALLY_HUMAN), 0u);
+    EXPECT_TRUE(pBoard->messages.empty());
+
+    // A win still unstored at exit is told once.
+    store.bHeldElsewhere = true;
+    pBoard->SaveTally(TALLY_COMPUTER, 4);
+    EXPECT_FALSE(pBoard->StoreUnsavedWins(0));
+    EXPECT_FALSE(pBoard->StoreUnsavedWins(0));
+    ASSERT_EQ(pBoard->messages.size(), 1u);
+    EXPECT_EQ(pBoard->messages[0], "The settings file /home/ann/12Pommlet.conf cannot be written (another copy of the "
+                                   "game keeps it locked).\n\nResults and settings of this run will not be kept.");
+}
+
+TEST_F(BoardViewTest, ResultsAndSpeedAreWrittenAsTheDialogsLeaveThem)
+{
+    auto pBoard = MakeBoard(0, {{"CompWin", 5}, {"HumaWin", 6}});
+    CMemoryStore& store = pBoard->Store();
+    // Unchanged: both written again, the human's first, as stored now (another copy's win included).
+    store.values["Settings/CompWin"] = 9;
+    pBoard->SaveResults(false, 5, 6);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"HumaWin=6", "CompWin=9"}));
+    EXPECT_EQ(pBoard->GetTurnCycle().GetCompWin(), 9);
+    // Cleared: the dialog's values.
+    store.writes.clear();
+    pBoard->SaveResults(true, 0, 0);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"HumaWin=0", "CompWin=0"}));
+    // Any level is stored as it is; only the known ones change the period.
+    store.writes.clear();
+    pBoard->SaveSpeed(2);
+    pBoard->SaveSpeed(-1);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"Speed=2", "Speed=4294967295"}));
+    EXPECT_EQ(pBoard->GetTurnCycle().GetInterval(), 300u);
+    EXPECT_EQ(pBoard->GetSpeed(), -1);
+
+    // A store that refuses writes is told once a run, whoever finds it out.
+    store.bWritesFail = true;
+    pBoard->SaveSpeed(0);
+    pBoard->ShowStoreNotice();
+    pBoard->SaveSpeed(1);
+    pBoard->ShowStoreNotice();
+    ASSERT_EQ(pBoard->messages.size(), 1u);
+    EXPECT_EQ(pBoard->messages[0], "The settings file /home/ann/12Pommlet.conf cannot be written (Permission "
+                                   "denied).\n\nResults and settings of this run will not be kept.");
+    EXPECT_EQ(pBoard->GetTurnCycle().GetInterval(), 700u) << "memory follows the choice";
+}
+
+TEST(DialogDataTest, EditTextBecomesAnUnsignedNumberOrIsRefused)
+{
+    struct Case {
+        const char* pszText;
+        bool bOk;
+        uint32_t nValue;
+    };
+    const Case cases[] = {
+        {"0", true, 0},           {" 42 ", true, 42}, {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0}, {"", false, 0},     {"  ", false, 0},
+        {"-1", false, 0},         {"+3", false, 0},   {"1 2", false, 0},
+        {"12a", false, 0},        {"0x10", false, 0}, {"99999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t nValue = 7;
+        EXPECT_EQ(ParseUnsigned(c.pszText, nValue), c.bOk) << '"' << c.pszText << '"';
+        EXPECT_EQ(nValue, c.bOk ? c.nValue : 7u) << c.pszText;
+    }
+    EXPECT_EQ(NotUnsignedText(), "Please enter an unsigned integer.");
+    EXPECT_EQ(OutOfRangeText(0, MAX_TALLY), "Please enter an integer between 0 and 5000.");
+}
+
+} // namespace
