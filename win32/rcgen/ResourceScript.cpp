@@ -3,9 +3,8 @@
 // the build machine, since the resource compiler cannot read our C++ headers.
 //   pommlet_rcgen OUTPUT.rc PICTURES_DIR MANIFEST
 #include "DialogTemplates.h"
-#include "Menu.h"
+#include "MenuTemplate.h"
 #include "Resource.h"
-#include "Strings.h"
 
 #include <cstdio>
 #include <fstream>
@@ -38,40 +37,6 @@ std::string Hex(uint32_t n)
     std::snprintf(sz, sizeof sz, "0x%08X", n);
     return sz;
 }
-
-// The system menu's commands (SC_SIZE 0xF000 ...) have their prompts at 0xEF00 + (command - 0xF000) / 16.
-constexpr int ScPrompt(int nCommand)
-{
-    return 0xEF00 + (nCommand - 0xF000) / 16;
-}
-
-struct STRING_ENTRY {
-    int nId;
-    const char* pszText;
-};
-
-const STRING_ENTRY STRINGS[] = {
-    {IDR_MAINFRAME, STR_DOCUMENT},
-    {ID_GAME_GIVE_UP, STR_PROMPT_GIVE_UP},
-    {ID_GAME_OPTION, STR_PROMPT_OPTION},
-    {ID_GAME_RESULTS, STR_PROMPT_RESULTS},
-    {AFX_IDS_APP_TITLE, STR_APP_TITLE},
-    {AFX_IDS_IDLEMESSAGE, STR_IDLE_MESSAGE},
-    {ID_APP_ABOUT, STR_PROMPT_ABOUT},
-    {ID_APP_EXIT, STR_PROMPT_EXIT},
-    {ID_INDICATOR_CAPS, STR_INDICATOR_CAPS},
-    {ID_INDICATOR_NUM, STR_INDICATOR_NUM},
-    {ID_INDICATOR_SCRL, STR_INDICATOR_SCRL},
-    {ScPrompt(0xF000), STR_PROMPT_SC_SIZE},
-    {ScPrompt(0xF010), STR_PROMPT_SC_MOVE},
-    {ScPrompt(0xF020), STR_PROMPT_SC_MINIMIZE},
-    {ScPrompt(0xF030), STR_PROMPT_SC_MAXIMIZE},
-    {ScPrompt(0xF040), STR_PROMPT_SC_NEXTWINDOW},
-    {ScPrompt(0xF050), STR_PROMPT_SC_PREVWINDOW},
-    {ScPrompt(0xF060), STR_PROMPT_SC_CLOSE},
-    {ScPrompt(0xF120), STR_PROMPT_SC_RESTORE},
-    {ScPrompt(0xF130), STR_PROMPT_SC_TASKLIST},
-};
 
 const char* ClassOf(int nKind)
 {
@@ -113,34 +78,29 @@ void WriteDialog(std::ostream& out, const CDialogTemplate& tmpl)
 void WriteMenu(std::ostream& out)
 {
     out << IDR_MAINFRAME << " MENU\nBEGIN\n";
-    bool bOpen = false;
-    for (const MENU_ENTRY& entry : MENU_MAINFRAME) {
-        if (entry.bPopup) {
-            if (bOpen)
-                out << "    END\n";
-            out << "    POPUP " << Quoted(entry.pszText) << "\n    BEGIN\n";
-            bOpen = true;
-        } else if (!entry.pszText) {
-            out << "        MENUITEM SEPARATOR\n";
-        } else {
-            out << "        MENUITEM " << Quoted(entry.pszText) << ", " << entry.nId << "\n";
+    for (const CMenuPopupTemplate& popup : GetMainMenu()) {
+        out << "    POPUP " << Quoted(popup.pszText) << "\n    BEGIN\n";
+        for (const CMenuItemTemplate& item : popup.items) {
+            if (item.nId == 0)
+                out << "        MENUITEM SEPARATOR\n";
+            else
+                out << "        MENUITEM " << Quoted(item.pszText) << ", " << item.nId << "\n";
         }
-    }
-    if (bOpen)
         out << "    END\n";
+    }
     out << "END\n\n";
 }
 
 void WriteAccelerators(std::ostream& out)
 {
     out << IDR_MAINFRAME << " ACCELERATORS\nBEGIN\n";
-    for (const ACCEL_ENTRY& accel : ACCEL_MAINFRAME) {
+    for (const CAccelTemplate& accel : GetAccelerators()) {
         out << "    " << accel.nKey << ", " << accel.nId << ", VIRTKEY";
-        if (accel.nModifiers & ACCEL_SHIFT)
+        if (accel.fVirt & ACCEL_SHIFT)
             out << ", SHIFT";
-        if (accel.nModifiers & ACCEL_CONTROL)
+        if (accel.fVirt & ACCEL_CONTROL)
             out << ", CONTROL";
-        if (accel.nModifiers & ACCEL_ALT)
+        if (accel.fVirt & ACCEL_ALT)
             out << ", ALT";
         out << ", NOINVERT\n";
     }
@@ -167,7 +127,7 @@ int main(int argc, char* argv[])
     WriteMenu(out);
     WriteAccelerators(out);
     out << "STRINGTABLE\nBEGIN\n";
-    for (const STRING_ENTRY& entry : STRINGS)
+    for (const CStringTemplate& entry : GetStringTable())
         out << "    " << entry.nId << ", " << Quoted(entry.pszText) << "\n";
     out << "END\n\n";
     for (const int nId : {IDD_HOW_TO_PLAY, IDD_BOARD_FORM, IDD_OPTION, IDD_RESULTS}) {
