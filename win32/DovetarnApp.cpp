@@ -5,6 +5,8 @@
 #include "HowToPlayDlg.h"
 #include "RegistryStore.h"
 #include "Resource.h"
+#include "Strings.h"
+#include "WinUtil.h"
 
 #include <commctrl.h>
 
@@ -75,6 +77,9 @@ bool CDovetarnApp::OnAppCommand(int nId)
         return true;
     case ID_FILE_NEW:
         m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
+        return true;
+    case ID_FILE_PRINT:
+        m_pView->OnFilePrint(false, Widen(STR_APP_TITLE).c_str());
         return true;
     default:
         return false;

@@ -6,6 +6,7 @@
 #include "Strings.h"
 #include "WinUtil.h"
 
+#include <commdlg.h>
 #include <windowsx.h>
 
 bool LoadPictureResource(CBitmap& bitmap, int nIDResource)
@@ -105,6 +106,47 @@ void CDovetarnView::OnGameResults()
     m_dlgResults.GetResults(nComp, nHuma);
     SaveResults(m_dlgResults.WasCleared(), nComp, nHuma);
     ShowStoreNotice();
+}
+
+bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
+{
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = ::GetAncestor(m_hForm, GA_ROOT);
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE |
+               (bDirect ? PD_RETURNDEFAULT : 0);
+    pd.nCopies = 1;
+    if (!::PrintDlgW(&pd) || !pd.hDC) {
+        if (pd.hDevMode)
+            ::GlobalFree(pd.hDevMode);
+        if (pd.hDevNames)
+            ::GlobalFree(pd.hDevNames);
+        return false;
+    }
+    DOCINFOW doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = pszDocName;
+    bool bPrinted = false;
+    if (::StartDocW(pd.hDC, &doc) > 0) {
+        if (::StartPage(pd.hDC) > 0) {
+            // The page is prepared as the screen is, and nothing more is drawn on it.
+            CDC dc;
+            dc.Attach(pd.hDC);
+            OnPrepareDC(&dc);
+            dc.Detach();
+            bPrinted = ::EndPage(pd.hDC) > 0;
+        }
+        if (bPrinted)
+            bPrinted = ::EndDoc(pd.hDC) > 0;
+        else
+            ::AbortDoc(pd.hDC);
+    }
+    ::DeleteDC(pd.hDC);
+    if (pd.hDevMode)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames)
+        ::GlobalFree(pd.hDevNames);
+    return bPrinted;
 }
 
 // ---- CTurnHost and the board's hooks.

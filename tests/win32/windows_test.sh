@@ -132,6 +132,13 @@ window() {
   wait_until 'status_is "Game Options to choose"' || fail "no prompt for Option: $(field frame status)"
   xdotool key Escape Escape
   wait_until 'status_is Ready' || fail "the status bar does not say Ready after the menu"
+
+  # Ctrl+P opens the system's print dialog. Wine has no printer here, and its dialog says so: the page
+  # itself cannot be seen under Wine.
+  xdotool key --clearmodifiers ctrl+p
+  wait_until 'dialog_open Print' || fail "Ctrl+P did not open the print dialog"
+  xdotool key Return
+  wait_until '! dialog_open Print' || fail "the print dialog did not close"
 }
 timed window window
 
