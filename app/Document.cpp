@@ -2,6 +2,7 @@
 #include "Document.h"
 
 #include "Archive.h"
+#include "DocumentFile.h"
 #include "DovetarnApp.h"
 #include "SingleDocTemplate.h"
 
@@ -9,37 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <sys/stat.h>
-
 namespace {
 
-QString Shown(const QString& strPathName)
+std::filesystem::path ToPath(const QString& strPathName)
 {
-    return QDir::toNativeSeparators(QFileInfo(strPathName).absoluteFilePath());
+    return PathFromUtf8(strPathName.toStdString());
 }
 
-// Why a file could not be opened or created, in the user's words.
-QString Reason(const QString& strPathName, const QFile& file, bool bWriting)
+// The document file, if bOpened, goes to file for the archive; false with the reason when either failed.
+bool HandOver(bool bOpened, CDocumentFile& docFile, QFile& file, QIODevice::OpenMode nMode, std::string& strReason)
 {
-    const QFileInfo info(strPathName);
-    // A folder on the way that the user may not enter hides whether the file is there at all.
-    struct stat st {};
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 && errno == EACCES)
-        return QStringLiteral("Access is denied.");
-    if (info.isDir())
-        return QStringLiteral("It is a folder, not a file.");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("It is not a regular file.");
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("The folder does not exist.");
-    if (!bWriting && !info.exists())
-        return QStringLiteral("The file does not exist.");
-    const bool bAllowed = bWriting ? (info.exists() ? info.isWritable() : folder.isWritable()) : info.isReadable();
-    if (!bAllowed)
-        return QStringLiteral("Access is denied.");
-    return file.errorString();
+    if (bOpened && file.open(docFile.Detach(), nMode, QFileDevice::AutoCloseHandle))
+        return true;
+    strReason = bOpened ? file.errorString().toStdString() : docFile.GetReason();
+    return false;
 }
 
 } // namespace
@@ -60,13 +44,12 @@ void CDocument::DeleteContents()
 
 bool CDocument::OnOpenDocument(const QString& strPathName)
 {
-    QFile file(strPathName);
-    // Only a regular file is a document: some systems open a folder for reading, and a pipe or a
-    // device could keep the open waiting for ever.
-    const QFileInfo info(strPathName);
-    if ((info.exists() && !info.isFile()) || !file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(
-            QStringLiteral("Cannot open \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, false)));
+    const std::filesystem::path path = ToPath(strPathName);
+    CDocumentFile docFile;
+    QFile file;
+    std::string strReason;
+    if (!HandOver(docFile.OpenForReading(path), docFile, file, QIODevice::ReadOnly, strReason)) {
+        AfxMessageBox(QString::fromStdString(CannotOpenText(path, strReason)));
         return false;
     }
     DeleteContents();
@@ -76,42 +59,20 @@ bool CDocument::OnOpenDocument(const QString& strPathName)
     return true;
 }
 
-bool CDocument::HoldsData(const QString& strPathName)
-{
-    const QFileInfo info(strPathName);
-    return info.exists() && !(info.isFile() && info.size() == 0);
-}
-
 bool CDocument::OnSaveDocument(const QString& strPathName)
 {
-    QFile file(strPathName);
-    bool bOpened = false;
-    const QFileInfo info(strPathName);
-    // Neither a folder nor a pipe or device, whose opening for writing could wait for ever.
-    if (!info.exists() || info.isFile()) {
-        // Create the file, never replacing one that appeared meanwhile.
-        bOpened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (!bOpened && QFileInfo::exists(strPathName)) {
-            // An existing file is opened without truncating it, and used only while it is empty.
-            bOpened = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
-            if (bOpened && file.size() != 0) {
-                file.close();
-                AfxMessageBox(QStringLiteral("Cannot save \"%1\".\nThe file already holds data. 12Pommlet saves an "
-                                             "empty file and never writes over a file that is not empty.")
-                                  .arg(Shown(strPathName)));
-                return false;
-            }
-        }
-    }
-    if (!bOpened) {
-        AfxMessageBox(
-            QStringLiteral("Cannot save \"%1\".\n%2").arg(Shown(strPathName), Reason(strPathName, file, true)));
+    const std::filesystem::path path = ToPath(strPathName);
+    CDocumentFile docFile;
+    QFile file;
+    std::string strReason;
+    if (!HandOver(docFile.OpenForSaving(path), docFile, file, QIODevice::WriteOnly, strReason)) {
+        AfxMessageBox(QString::fromStdString(CannotSaveText(path, strReason)));
         return false;
     }
     CArchive ar(&file, CArchive::store);
     Serialize(ar);
     if (!file.flush()) {
-        AfxMessageBox(QStringLiteral("Cannot save \"%1\".\n%2").arg(Shown(strPathName), file.errorString()));
+        AfxMessageBox(QString::fromStdString(CannotSaveText(path, file.errorString().toStdString())));
         return false;
     }
     file.close();
@@ -128,7 +89,7 @@ bool CDocument::DoFileSave()
 {
     // A file that holds data was not written by us: saving the empty document over it would destroy
     // it, so it is treated like a read-only file and the save asks for another name.
-    if (m_strPathName.isEmpty() || HoldsData(m_strPathName))
+    if (m_strPathName.isEmpty() || HoldsData(ToPath(m_strPathName)))
         return DoSave(QString());
     return DoSave(m_strPathName);
 }

@@ -45,10 +45,6 @@ public:
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(CSingleDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
-    // True when strPathName names something other than an empty file: saving over it would lose
-    // what it holds.
-    static bool HoldsData(const QString& strPathName);
-
 private:
     QString m_strPathName;
     QString m_strTitle;

@@ -10,6 +10,8 @@
 #include "MessageBox.h"
 #include "PrintInfo.h"
 #include "Profile.h"
+#include "ProfileStore.h"
+#include "QtOptions.h"
 #include "RecentFileList.h"
 #include "Resource.h"
 #include "Settings.h"
@@ -24,6 +26,8 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,7 +76,7 @@ bool CDovetarnApp::InitInstance()
         IDR_MAINFRAME, QString::fromUtf8(STR_DOCUMENT), [] { return std::make_unique<CDovetarnDoc>(); },
         CreateMainFrame);
 
-    CCommandLineInfo cmdInfo;
+    CCommandLineInfo cmdInfo(QT_OPTIONS);
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo))
         return false;
@@ -101,7 +105,10 @@ CDocument* CDovetarnApp::GetDocument() const
 
 void CDovetarnApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) const
 {
-    rCmdInfo.ParseCommandLine(m_arrArgs.isEmpty() ? QCoreApplication::arguments() : m_arrArgs);
+    std::vector<std::string> args;
+    for (const QString& strArg : m_arrArgs.isEmpty() ? QCoreApplication::arguments() : m_arrArgs)
+        args.push_back(strArg.toStdString());
+    rCmdInfo.ParseCommandLine(args);
 }
 
 bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)
@@ -109,12 +116,12 @@ bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
     case CCommandLineInfo::FileOpen:
-        if (m_pDocTemplate->OpenDocumentFile(rCmdInfo.m_strFileName, false) != nullptr)
+        if (m_pDocTemplate->OpenDocumentFile(QString::fromStdString(rCmdInfo.m_strFileName), false) != nullptr)
             return true;
-        m_nExitCode = 1;
+        m_nExitCode = EXIT_STATUS_FAILURE;
         return false;
     case CCommandLineInfo::FilePrint:
-        PrintFromCommandLine(rCmdInfo.m_strFileName);
+        PrintFromCommandLine(QString::fromStdString(rCmdInfo.m_strFileName));
         return false;
     case CCommandLineInfo::AppHelp:
     case CCommandLineInfo::AppVersion:
@@ -129,7 +136,7 @@ bool CDovetarnApp::PrintFromCommandLine(const QString& strFileName)
 {
     // No window is shown: what goes wrong is told on standard error, and the exit status says it.
     m_bInteractive = false;
-    m_nExitCode = 1;
+    m_nExitCode = EXIT_STATUS_FAILURE;
     CDocument* pDocument = m_pDocTemplate->OpenDocumentFile(strFileName, false);
     if (pDocument == nullptr)
         return false;
@@ -194,16 +201,18 @@ void CDovetarnApp::OnFileOpen()
 
 void CDovetarnApp::LoadStdProfileSettings(int nMaxMRU)
 {
-    m_pRecentFileList =
-        std::make_unique<CRecentFileList>(QStringLiteral("Recent File List"), QStringLiteral("File%1"), nMaxMRU);
-    m_pRecentFileList->ReadList();
+    m_pRecentFileList = std::make_unique<CRecentFileList>(nMaxMRU);
+    CProfileStore store;
+    m_pRecentFileList->ReadList(store);
     m_nNumPreviewPages = static_cast<int>(GetProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, 0));
 }
 
 void CDovetarnApp::SaveStdProfileSettings()
 {
-    if (m_pRecentFileList)
-        m_pRecentFileList->WriteList();
+    if (m_pRecentFileList) {
+        CProfileStore store;
+        m_pRecentFileList->WriteList(store);
+    }
     if (m_nNumPreviewPages != 0)
         WriteProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
 }
@@ -211,7 +220,7 @@ void CDovetarnApp::SaveStdProfileSettings()
 void CDovetarnApp::AddToRecentFileList(const QString& strPathName)
 {
     if (m_pRecentFileList)
-        m_pRecentFileList->Add(strPathName);
+        m_pRecentFileList->Add(strPathName.toStdString());
 }
 
 bool CDovetarnApp::DoPromptFileName(QString& strFileName, bool bOpenFileDialog)

@@ -3,6 +3,7 @@
 #include "DovetarnApp.h"
 #include "ExitSignals.h"
 #include "MainFrame.h"
+#include "QtOptions.h"
 #include "Resource.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,23 +45,17 @@ int main(int argc, char* argv[])
 {
     // What needs no window is answered before Qt looks for a display, so --help, --version and a
     // wrong command line work anywhere.
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    CCommandLineInfo cmdInfo;
-    cmdInfo.ParseCommandLine(args);
+    CCommandLineInfo cmdInfo(QT_OPTIONS);
+    cmdInfo.ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (const int nAnswered = cmdInfo.AnswerWithoutWindow(); nAnswered >= 0)
         return nAnswered;
     // A name that is not valid in the system's encoding cannot be turned back into the bytes that
     // name the file, so the file cannot be reached: said so, rather than that it does not exist.
-    for (int i = 1; i < argc && !cmdInfo.m_strFileName.isEmpty(); ++i) {
-        const QString strArg = QFile::decodeName(argv[i]);
-        if (QFile::encodeName(strArg) == argv[i] ||
-            !(strArg == cmdInfo.m_strFileName || strArg.endsWith(QLatin1Char('=') + cmdInfo.m_strFileName)))
-            continue;
+    const QString strFileName = QFile::decodeName(cmdInfo.m_strFileName.c_str());
+    if (QFile::encodeName(strFileName).toStdString() != cmdInfo.m_strFileName) {
         std::fprintf(stderr, "12Pommlet: Cannot open \"%s\". Its name is not valid in the system's encoding.\n",
-                     qPrintable(cmdInfo.m_strFileName));
-        return 1;
+                     qPrintable(strFileName));
+        return EXIT_STATUS_FAILURE;
     }
 
     const QtMessageHandler previous = qInstallMessageHandler(OnStartupMessage);
@@ -71,13 +68,13 @@ int main(int argc, char* argv[])
         return pApp->ExitInstance();
 
     int nResult = 0;
-    if (!cmdInfo.m_strScreenshot.isEmpty()) {
+    if (!cmdInfo.m_strScreenshot.empty()) {
         // The window as first shown, menu and status bar included, drawn without a screen.
         QCoreApplication::processEvents();
         const QPixmap shot = pApp->GetMainWnd()->grab();
-        if (!shot.save(cmdInfo.m_strScreenshot, "PNG")) {
-            std::fprintf(stderr, "12Pommlet: cannot write %s\n", qPrintable(cmdInfo.m_strScreenshot));
-            nResult = 1;
+        if (!shot.save(QFile::decodeName(cmdInfo.m_strScreenshot.c_str()), "PNG")) {
+            std::fprintf(stderr, "12Pommlet: cannot write %s\n", cmdInfo.m_strScreenshot.c_str());
+            nResult = EXIT_STATUS_FAILURE;
         }
     } else {
         // Logout and kill take the way of File > Exit, so the recent-file list is written as always.

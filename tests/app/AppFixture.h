@@ -124,7 +124,7 @@ protected:
         std::vector<QString> names;
         const CRecentFileList* pList = App().GetRecentFileList();
         for (int i = 0; pList && i < pList->GetSize(); ++i)
-            names.push_back((*pList)[i]);
+            names.push_back(QString::fromStdString((*pList)[i]));
         return names;
     }
     static QString RecentEntry(int n)

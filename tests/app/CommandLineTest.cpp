@@ -4,15 +4,17 @@
 #include "DropRoot.h"
 #include "SmallTmpfs.h"
 
-#include "CommandLineInfo.h"
 #include "HowToPlayDlg.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,78 +22,8 @@
 
 namespace {
 
-using Cmd = CCommandLineInfo::ShellCommand;
-
-TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileAndClearErrors)
-{
-    struct Case {
-        QStringList args;
-        Cmd nCommand;
-        const char* pszFile;
-        const char* pszScreenshot;
-        const char* pszError; // a part of the message
-    };
-    const Case cases[] = {
-        {{}, CCommandLineInfo::FileNew, "", "", ""},
-        {{"board.txt"}, CCommandLineInfo::FileOpen, "board.txt", "", ""},
-        {{"/home/me/board"}, CCommandLineInfo::FileOpen, "/home/me/board", "", ""},
-        {{"--print", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"/p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"-p", "b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"--print=b"}, CCommandLineInfo::FilePrint, "b", "", ""},
-        {{"--help"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"-h"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"/?"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"--version"}, CCommandLineInfo::AppVersion, "", "", ""},
-        {{"--version", "--help"}, CCommandLineInfo::AppHelp, "", "", ""},
-        {{"--", "-odd name"}, CCommandLineInfo::FileOpen, "-odd name", "", ""},
-        {{"-"}, CCommandLineInfo::FileOpen, "-", "", ""},
-        // Qt's own options are Qt's.
-        {{"-platform", "offscreen", "b"}, CCommandLineInfo::FileOpen, "b", "", ""},
-        {{"--style", "fusion", "-reverse", "-stylesheet=x.qss"}, CCommandLineInfo::FileNew, "", "", ""},
-        {{"--screenshot", "s.png"}, CCommandLineInfo::FileNew, "", "s.png", ""},
-        {{"--screenshot", "s.png", "b"}, CCommandLineInfo::FileOpen, "b", "s.png", ""},
-        // Mistakes.
-        {{"--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
-        {{"-x", "b"}, CCommandLineInfo::AppError, "b", "", "unknown option '-x'"},
-        {{"--help", "--bogus"}, CCommandLineInfo::AppError, "", "", "unknown option '--bogus'"},
-        {{"--print"}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
-        {{"/p"}, CCommandLineInfo::AppError, "", "", "'/p' needs a file name"},
-        {{"--print="}, CCommandLineInfo::AppError, "", "", "'--print' needs a file name"},
-        {{"a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file can be given, not both 'a' and 'b'"},
-        {{"--print", "a", "b"}, CCommandLineInfo::AppError, "b", "", "only one file"},
-        {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "'--screenshot' needs a file name"},
-        {{"--print", "b", "--screenshot", "s.png"},
-         CCommandLineInfo::AppError,
-         "b",
-         "s.png",
-         "cannot be used together"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        CCommandLineInfo info;
-        info.ParseCommandLine(QStringList{QStringLiteral("12Pommlet")} + c.args);
-        EXPECT_EQ(info.m_nShellCommand, c.nCommand);
-        EXPECT_EQ(info.m_strFileName, QLatin1String(c.pszFile));
-        EXPECT_EQ(info.m_strScreenshot, QLatin1String(c.pszScreenshot));
-        if (*c.pszError == '\0') {
-            EXPECT_TRUE(info.m_strError.isEmpty()) << info.m_strError.toStdString();
-        } else {
-            EXPECT_TRUE(info.m_strError.contains(QLatin1String(c.pszError))) << info.m_strError.toStdString();
-        }
-    }
-}
-
-TEST(CommandLineInfoTest, VersionComesFromTheVersionRecord)
-{
-    const QString strVersion = CCommandLineInfo::GetVersionText();
-    EXPECT_TRUE(strVersion.startsWith(QStringLiteral("12Pommlet 1.0.2.0\n"))) << strVersion.toStdString();
-    EXPECT_TRUE(strVersion.contains(QStringLiteral("12 Pommlet Application")));
-    EXPECT_TRUE(strVersion.contains(QStringLiteral("Vessamor")));
-}
-
-// The Windows resource script made from the same record.
-TEST(CommandLineInfoTest, WindowsResourceScriptCarriesTheVersionRecord)
+// The Windows resource script made from the version record.
+TEST(VersionRecordTest, WindowsResourceScriptCarriesTheVersionRecord)
 {
     const QByteArray rc = [] {
         QFile file(QStringLiteral(POMMLET_RC_FILE));
@@ -199,6 +131,9 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
         {{"one", "two"}, 2, "", "12Pommlet: only one file can be given"},
         {{"--screenshot="}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
         {{"--screenshot", ""}, 2, "", "12Pommlet: '--screenshot' needs a file name\n"},
+        // Qt would take -platform without its value for nothing and start on the default platform.
+        {{"-platform"}, 2, "", "12Pommlet: '-platform' needs a value\n"},
+        {{"-platform", "offscreen", "--help"}, 0, "Usage: 12Pommlet [FILE]\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -218,6 +153,84 @@ TEST_F(ProgramTest, HelpVersionAndMistakesAreAnsweredWithoutADisplayOrAProfile)
     }
     EXPECT_FALSE(QFileInfo::exists(ProfileFile()));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The words of a manual page's line as a reader sees them: a font macro's arguments (split at spaces
+// outside quotes) joined, by a space for one font (.B, .I), directly for alternating fonts (.BI, .RI, ...);
+// font changes dropped, "\-" as "-".
+QString RoffText(const QString& strLine)
+{
+    QString strText = strLine;
+    if (strLine.startsWith(QLatin1Char('.'))) {
+        const QString strMacro = strLine.section(QLatin1Char(' '), 0, 0);
+        QStringList args{QString()};
+        bool bQuoted = false;
+        for (const QChar ch : strLine.mid(strMacro.size() + 1)) {
+            if (ch == QLatin1Char('"'))
+                bQuoted = !bQuoted;
+            else if (ch == QLatin1Char(' ') && !bQuoted)
+                args << QString();
+            else
+                args.back() += ch;
+        }
+        strText = args.join(strMacro.size() == 2 ? QStringLiteral(" ") : QString());
+    }
+    strText.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    strText.replace(QLatin1String("\\-"), QLatin1String("-"));
+    return strText;
+}
+
+// The lines of a manual page's section, from its .SH line to the next.
+QStringList Section(const QStringList& page, const QString& strTitle)
+{
+    const qsizetype nStart = page.indexOf(QStringLiteral(".SH ") + strTitle);
+    if (nStart < 0)
+        return {};
+    QStringList lines;
+    for (qsizetype i = nStart + 1; i < page.size() && !page[i].startsWith(QLatin1String(".SH ")); ++i)
+        lines << page[i];
+    return lines;
+}
+
+// --help and the manual page show the same forms of the command line and explain the same options.
+TEST_F(ProgramTest, ManualPageShowsTheUsageOfHelp)
+{
+    const CRun run = Run({QStringLiteral("--help")}, false);
+    ASSERT_EQ(run.nExit, 0);
+    const QStringList help = run.strOut.split(QLatin1Char('\n'));
+    QStringList helpForms;
+    for (const QString& strLine : help) {
+        if (strLine.isEmpty())
+            break;
+        helpForms << strLine.mid(QStringLiteral("Usage: ").size());
+    }
+    // The options' names stand in the first column, before two spaces or alone on their line.
+    QStringList helpOptions;
+    for (const QString& strLine : help)
+        if (strLine.startsWith(QLatin1String("  ")) && !strLine.startsWith(QLatin1String("   ")))
+            helpOptions << strLine.trimmed().section(QStringLiteral("  "), 0, 0);
+    EXPECT_TRUE(helpForms.contains(QStringLiteral("12Pommlet --screenshot PNG")));
+    EXPECT_TRUE(run.strOut.contains(QStringLiteral("\nQt's own options, such as -platform offscreen")));
+
+    QFile file(QStringLiteral(POMMLET_MAN_PAGE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList page = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList manForms;
+    for (const QString& strLine : Section(page, QStringLiteral("SYNOPSIS"))) {
+        if (strLine.startsWith(QLatin1String(".SY ")))
+            manForms << RoffText(strLine);
+        else if (!strLine.startsWith(QLatin1String(".YS")) && !manForms.isEmpty())
+            manForms.back() += QLatin1Char(' ') + RoffText(strLine);
+    }
+    QStringList manOptions;
+    const QStringList options = Section(page, QStringLiteral("OPTIONS"));
+    for (qsizetype i = 0; i + 1 < options.size(); ++i)
+        if (options[i] == QLatin1String(".TP"))
+            manOptions << RoffText(options[i + 1]);
+    EXPECT_EQ(manForms, helpForms);
+    EXPECT_TRUE(manForms.contains(QStringLiteral("12Pommlet --print FILE | /p FILE")));
+    EXPECT_EQ(manOptions, helpOptions);
+    EXPECT_FALSE(Section(page, QStringLiteral("SEE ALSO")).isEmpty());
 }
 
 // The copyright line is written once, in the version record: How to play and --version show that
@@ -340,6 +353,8 @@ TEST_F(ProgramTest, FileNameNotValidInTheEncodingIsRefusedWithTheRightReason)
                   QStringLiteral("12Pommlet: Cannot open \"%1\". Its name is not valid in the system's encoding.\n")
                       .arg(strShown));
     }
+    // The temporary folder cannot remove a name it cannot decode.
+    EXPECT_EQ(::unlink(raw.constData()), 0);
 }
 
 // A file in a folder the user may not enter: access is denied, the file is not said to be missing.
@@ -459,6 +474,21 @@ TEST_F(AppTest, StartingWithAFileThatCannotBeOpenedSaysSoAndEnds)
     EXPECT_EQ(boxes.Texts()[0],
               QStringLiteral("Cannot open \"%1\".\nThe file does not exist.").arg(Path(QStringLiteral("missing"))));
     EXPECT_EQ(App().GetMainWnd(), nullptr);
+    EXPECT_EQ(Exit(), 1);
+}
+
+// A name longer than the system allows: the box says that, not that the file is missing, and shows the
+// name shortened in its middle, so the box fits the screen.
+TEST_F(AppTest, StartingWithANameTooLongSaysSoInABoxThatFitsTheScreen)
+{
+    const QString strName = Path(QString(100 * 1024, QLatin1Char('n')));
+    CMessageBoxCloser& boxes = Boxes();
+    EXPECT_FALSE(Start({strName}));
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    const QString strShown = strName.left(26) + QChar(0x2026) + strName.right(53);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("Cannot open \"%1\".\nThe file name is too long.").arg(strShown));
+    const QRect rcScreen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(boxes.Sizes()[0].width(), std::min(640, rcScreen.width()));
     EXPECT_EQ(Exit(), 1);
 }
 

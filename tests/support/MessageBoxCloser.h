@@ -19,6 +19,7 @@ public:
                 m_texts.push_back(pBox->text());
                 m_captions.push_back(pBox->windowTitle());
                 m_icons.push_back(pBox->icon());
+                m_sizes.push_back(pBox->size());
                 pBox->accept();
             }
         });
@@ -29,14 +30,18 @@ public:
         m_texts.clear();
         m_captions.clear();
         m_icons.clear();
+        m_sizes.clear();
     }
     const std::vector<QString>& Texts() const { return m_texts; }
     const std::vector<QString>& Captions() const { return m_captions; }
     const std::vector<QMessageBox::Icon>& Icons() const { return m_icons; }
+    // Each box's size as it was shown.
+    const std::vector<QSize>& Sizes() const { return m_sizes; }
 
 private:
     QTimer m_timer;
     std::vector<QString> m_texts;
     std::vector<QString> m_captions;
     std::vector<QMessageBox::Icon> m_icons;
+    std::vector<QSize> m_sizes;
 };

@@ -1,0 +1,76 @@
+// The command line as the program understands it: what to do at start, with which file, and what is
+// answered without a window (the usage, the version, a mistake) with which exit status.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+// The program's exit statuses.
+constexpr int EXIT_STATUS_SUCCESS = 0;
+constexpr int EXIT_STATUS_FAILURE = 1; // a file cannot be opened or printed, or the program cannot start
+constexpr int EXIT_STATUS_USAGE = 2;   // a command line that cannot be followed
+
+// An option of the toolkit under the program, which the toolkit reads from the same command line and
+// the program passes over. It is written with one or two dashes.
+enum HOST_OPTION_KIND {
+    HOST_OPTION_FLAG,   // -name alone
+    HOST_OPTION_VALUE,  // -name VALUE: the next argument is its value, and a missing one is a mistake
+    HOST_OPTION_JOINED, // -name=VALUE in one argument: pszName ends in '='
+};
+
+struct HOST_OPTION {
+    const char* pszName; // without its dashes
+    HOST_OPTION_KIND nKind;
+};
+
+// A front end's toolkit options and the line the usage says about them (nullptr: none).
+struct HOST_OPTIONS {
+    std::span<const HOST_OPTION> options;
+    const char* pszUsageNote;
+};
+
+class CCommandLineInfo {
+public:
+    enum ShellCommand {
+        FileNew,    // no file: a new, untitled document
+        FileOpen,   // a file name: opened as by Ctrl+O
+        FilePrint,  // --print FILE or /p FILE: printed without the dialog, then the program ends
+        AppHelp,    // --help: the usage, then the program ends
+        AppVersion, // --version
+        AppError,   // a command line that cannot be followed; m_strError says why
+    };
+
+    // A front end without toolkit options of its own.
+    CCommandLineInfo() = default;
+    // hostOptions must outlive the object (a table of constants).
+    explicit CCommandLineInfo(const HOST_OPTIONS& hostOptions) : m_hostOptions(hostOptions) {}
+
+    // Reads the arguments that follow the program's name (args[0]), each in UTF-8. The toolkit's options
+    // are passed over: the toolkit takes them itself.
+    void ParseCommandLine(const std::vector<std::string>& args);
+
+    ShellCommand m_nShellCommand = FileNew;
+    std::string m_strFileName;
+    // --screenshot PNG: draw the window as first shown into PNG and end.
+    std::string m_strScreenshot;
+    std::string m_strError;
+
+    // The ways to call the program, after its name, as the usage and the manual page show them: options as
+    // typed, placeholders in capitals, optional parts in brackets, '|' between alternatives.
+    static std::span<const char* const> GetUsageForms();
+    // --help's text, with the front end's note on its toolkit's options.
+    std::string GetUsage() const;
+    // --version's text: the version and the version record's names and copyright line.
+    static std::string GetVersionText();
+
+    // Help, version and errors need no window. The text to show (an error with the hint to --help) and
+    // whether it is an error, which goes to standard error; the exit status, or -1 for a command that needs
+    // the program to start (the text is then empty).
+    int GetAnswer(std::string& strText, bool& bError) const;
+    // GetAnswer written to standard output or standard error; returns its exit status.
+    int AnswerWithoutWindow() const;
+
+private:
+    HOST_OPTIONS m_hostOptions{{}, nullptr};
+};
