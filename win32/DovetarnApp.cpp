@@ -8,9 +8,12 @@
 #include "Strings.h"
 #include "WinUtil.h"
 
-#include <commctrl.h>
+#include "DocumentFile.h"
 
-#include <cstdio>
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
 #include <ctime>
 
 CDovetarnApp::~CDovetarnApp()
@@ -21,7 +24,7 @@ CDovetarnApp::~CDovetarnApp()
         ::CoUninitialize();
 }
 
-bool CDovetarnApp::InitInstance()
+bool CDovetarnApp::InitInstance(const CCommandLineInfo& cmdInfo)
 {
     // Screen readers reach the board through COM.
     m_bComInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -39,9 +42,100 @@ bool CDovetarnApp::InitInstance()
     m_pFrame->RecalcLayout();
     m_pFrame->ResizeParentToFit();
     m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint) {
+        PrintFromCommandLine(cmdInfo.m_strFileName);
+        return false;
+    }
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !OpenDocumentFile(cmdInfo.m_strFileName)) {
+        m_nExitCode = EXIT_STATUS_FAILURE;
+        return false;
+    }
     ::ShowWindow(m_pFrame->GetSafeHwnd(), SW_SHOW);
     ::UpdateWindow(m_pFrame->GetSafeHwnd());
     return true;
+}
+
+void CDovetarnApp::PrintFromCommandLine(const std::string& strFileName)
+{
+    m_nExitCode = EXIT_STATUS_FAILURE;
+    if (!OpenDocumentFile(strFileName))
+        return;
+    const std::wstring strDocName = PathFromUtf8(m_strPathName).filename().wstring();
+    if (!m_pView->OnFilePrint(true, strDocName.c_str())) {
+        ErrorBox("Cannot print \"" + ShownFileName(PathFromUtf8(m_strPathName)) +
+                 "\".\nThere is no default printer, or it could not print the page.");
+        return;
+    }
+    m_nExitCode = EXIT_STATUS_SUCCESS;
+}
+
+void CDovetarnApp::ErrorBox(const std::string& strText) const
+{
+    HWND hOwner = m_pFrame && ::IsWindowVisible(m_pFrame->GetSafeHwnd()) ? m_pFrame->GetSafeHwnd() : nullptr;
+    ::MessageBoxW(hOwner, Widen(strText).c_str(), Widen(STR_APP_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CDovetarnApp::DoPromptFileName(std::string& strFileName, bool bOpen)
+{
+    // The document string names no file type, so the dialogs offer all files and add no extension.
+    static const wchar_t FILTER[] = L"All Files (*.*)\0*.*\0";
+    std::wstring strBuffer = Widen(strFileName);
+    strBuffer.resize(std::max<size_t>(strBuffer.size() + 1, 32768), L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_pFrame->GetSafeHwnd();
+    ofn.lpstrFilter = FILTER;
+    ofn.lpstrFile = strBuffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(strBuffer.size());
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER |
+                (bOpen ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    if (!(bOpen ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn)))
+        return false;
+    strFileName = Narrow(strBuffer.c_str());
+    return true;
+}
+
+void CDovetarnApp::OnFileOpen()
+{
+    std::string strFileName;
+    if (DoPromptFileName(strFileName, true))
+        OpenDocumentFile(strFileName);
+}
+
+bool CDovetarnApp::OpenDocumentFile(const std::string& strPathName)
+{
+    const std::filesystem::path path = FullPath(PathFromUtf8(strPathName));
+    CDocumentFile file;
+    if (!file.OpenForReading(path)) {
+        ErrorBox(CannotOpenText(path, file.GetReason()));
+        return false;
+    }
+    file.Close();
+    m_strPathName = Utf8FromPath(path);
+    m_recentFiles.Add(m_strPathName);
+    m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
+    return true;
+}
+
+void CDovetarnApp::OnFileSave()
+{
+    // A file that holds data was not written by us: the empty document is never saved over it, so the
+    // save asks for another name, proposing "Untitled" in the same folder.
+    std::string strFileName = m_strPathName;
+    if (strFileName.empty() || HoldsData(PathFromUtf8(strFileName))) {
+        const std::filesystem::path folder = PathFromUtf8(m_strPathName).parent_path();
+        strFileName = m_strPathName.empty() ? "Untitled" : Utf8FromPath(folder / "Untitled");
+        if (!DoPromptFileName(strFileName, false))
+            return;
+    }
+    const std::filesystem::path path = FullPath(PathFromUtf8(strFileName));
+    CDocumentFile file;
+    if (!file.OpenForSaving(path) || !file.Close()) {
+        ErrorBox(CannotSaveText(path, file.GetReason()));
+        return;
+    }
+    m_strPathName = Utf8FromPath(path);
+    m_recentFiles.Add(m_strPathName);
 }
 
 int CDovetarnApp::Run()
@@ -78,6 +172,12 @@ bool CDovetarnApp::OnAppCommand(int nId)
     case ID_FILE_NEW:
         m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
         return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_SAVE:
+        OnFileSave();
+        return true;
     case ID_FILE_PRINT:
         m_pView->OnFilePrint(false, Widen(STR_APP_TITLE).c_str());
         return true;
@@ -94,12 +194,7 @@ void CDovetarnApp::OnAppAbout()
 
 void CDovetarnApp::LoadStdProfileSettings(CSettingsStore& store)
 {
-    m_arrRecentFiles.assign(RECENT_FILE_COUNT, std::string());
-    for (int i = 0; i < RECENT_FILE_COUNT; ++i) {
-        char szEntry[16];
-        std::snprintf(szEntry, sizeof szEntry, RECENT_FILE_ENTRY, i + 1);
-        store.ReadString(RECENT_FILE_SECTION, szEntry, m_arrRecentFiles[static_cast<size_t>(i)]);
-    }
+    m_recentFiles.ReadList(store);
     m_nPreviewPages = static_cast<uint32_t>(SETTING_PREVIEW_PAGES.nDefault);
     store.ReadInt(SETTINGS_SECTION, SETTING_PREVIEW_PAGES.pszEntry, m_nPreviewPages);
 }
@@ -107,14 +202,7 @@ void CDovetarnApp::LoadStdProfileSettings(CSettingsStore& store)
 void CDovetarnApp::SaveStdProfileSettings(CSettingsStore& store)
 {
     // The list is written anew: the section deleted, then the entries that are not empty.
-    store.DeleteSection(RECENT_FILE_SECTION);
-    for (size_t i = 0; i < m_arrRecentFiles.size(); ++i) {
-        if (m_arrRecentFiles[i].empty())
-            continue;
-        char szEntry[16];
-        std::snprintf(szEntry, sizeof szEntry, RECENT_FILE_ENTRY, static_cast<int>(i + 1));
-        store.WriteString(RECENT_FILE_SECTION, szEntry, m_arrRecentFiles[i]);
-    }
+    m_recentFiles.WriteList(store);
     if (m_nPreviewPages != 0)
         store.WriteInt(SETTINGS_SECTION, SETTING_PREVIEW_PAGES.pszEntry, static_cast<int32_t>(m_nPreviewPages));
 }

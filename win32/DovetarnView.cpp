@@ -113,8 +113,8 @@ bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = ::GetAncestor(m_hForm, GA_ROOT);
-    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE |
-               (bDirect ? PD_RETURNDEFAULT : 0);
+    pd.Flags =
+        PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | (bDirect ? PD_RETURNDEFAULT : 0);
     pd.nCopies = 1;
     if (!::PrintDlgW(&pd) || !pd.hDC) {
         if (pd.hDevMode)

@@ -7,7 +7,9 @@
 # then the installer, the installed program and the uninstaller.
 #   windows_test.sh WINDOWS_BUILD DIST_DIR BOARD_PNG SHOTS_DIR
 set -euo pipefail
-build="$1" dist="$2" board_png="$3" shots="$4"
+mkdir -p "$4"
+# Absolute paths: the file tests run in a folder of their own.
+build="$(realpath "$1")" dist="$(realpath "$2")" board_png="$(realpath "$3")" shots="$(realpath "$4")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 exe="$build/win32/12Pommlet.exe"
 probe="$build/tests/win32/pommlet_probe.exe"
@@ -21,7 +23,6 @@ cleanup() {
 trap cleanup EXIT
 . "$here/../../scripts/lib/xvfb.sh"
 . "$here/../../scripts/lib/wine.sh"
-mkdir -p "$shots"
 fail() {
   echo "windows_test: $*" >&2
   exit 1
@@ -200,6 +201,61 @@ game() {
   exit_program
 }
 timed game game
+
+# --- Files and the command line. ---
+files() {
+  # The file dialogs start in the program's current folder.
+  mkdir -p "$work/docs"
+  cd "$work/docs"
+  echo "not ours" >data.txt
+  start_program "$exe"
+  # Ctrl+S on a new document proposes "Untitled", all files, and writes an empty file of exactly that name.
+  xdotool key --clearmodifiers ctrl+s
+  wait_until 'dialog_open "Save As"' || fail "Ctrl+S did not ask for a name"
+  control 1148 | grep -q '|Untitled$' || fail "Save As does not propose Untitled"
+  control 1136 | grep -q '|All Files (\*\.\*)$' || fail "Save As offers more than all files"
+  xdotool key Return
+  wait_until '[ -f Untitled ] && ! dialog_open "Save As"' || fail "Untitled was not saved"
+  [ ! -s Untitled ] || fail "the saved file is not empty"
+  # Ctrl+O takes a file's name; Ctrl+S then never writes over what it holds: it asks for a name again.
+  xdotool key --clearmodifiers ctrl+o
+  wait_until 'dialog_open Open' || fail "Ctrl+O did not open the Open dialog"
+  xdotool type data.txt
+  xdotool key Return
+  wait_until '! dialog_open Open' || fail "the Open dialog did not close"
+  xdotool key --clearmodifiers ctrl+s
+  wait_until 'dialog_open "Save As"' || fail "Ctrl+S after opening a file that holds data did not ask for a name"
+  xdotool key Escape
+  wait_until '! dialog_open "Save As"' || fail "Esc did not close Save As"
+  [ "$(cat data.txt)" = "not ours" ] || fail "the opened file was written over"
+  [ "$(probe frame | sed -n 's/^title //p')" = 12Pommlet ] || fail "the caption changed"
+  exit_program
+  # The recent-file list, rewritten at exit: the latest first.
+  wine reg query 'HKCU\Software\Vessamor\12Pommlet\Recent File List' | tr -d '\r' >"$work/recent.txt"
+  grep -qE 'File1 +REG_SZ +Z:.*\\data\.txt$' "$work/recent.txt" || fail "File1 is not data.txt: $(cat "$work/recent.txt")"
+  grep -qE 'File2 +REG_SZ +Z:.*\\Untitled$' "$work/recent.txt" || fail "File2 is not Untitled"
+
+  # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
+  # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
+  wine "$exe" --version | tr -d '\r' | grep -qx '12Pommlet 1.0.2.0' || fail "--version"
+  local status=0
+  wine "$exe" --no-such-option 2>/dev/null || status=$?
+  [ "$status" = 2 ] || fail "a wrong option ended with status $status"
+  for args in "missing.txt" "/p Untitled"; do
+    status=0
+    # shellcheck disable=SC2086 # two words on purpose
+    wine "$exe" $args &
+    app_pid=$!
+    wait_until 'probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args told nothing"
+    probe message
+    xdotool key Return
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 1 ] || fail "12Pommlet $args ended with status $status"
+  done
+  cd "$here"
+}
+timed files files
 
 # --- The installer: silent, per user; the installed program starts; the uninstaller leaves nothing. ---
 installer() {
