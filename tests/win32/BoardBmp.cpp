@@ -1,6 +1,7 @@
 // board_bmp FOLDER ROTATION:PRESENT:SELECTED...: for each position, the board as the Windows program shows it
 // (the real main window, its own paint, buttons included) in FOLDER/ROTATION-PRESENT-SELECTED.bmp, read
 // back from the screen. PRESENT and SELECTED have one bit per piece, bit 5 * stack + slot, as board_png's.
+#include "BoardPosition.h"
 #include "DovetarnApp.h"
 
 #include <cstdio>
@@ -94,19 +95,8 @@ int wmain(int argc, wchar_t* argv[])
             std::fprintf(stderr, "board_bmp: not a position\n");
             return 2;
         }
-        // The rotation comes from the C library's generator: deal until it comes up.
-        CTurnCycle& turns = view.GetTurnCycle();
-        for (int n = 0; n < 1000 && (n == 0 || turns.GetRotation() != static_cast<int32_t>(nRotation % 3)); ++n)
-            view.StartNewGame();
-        if (turns.GetRotation() != static_cast<int32_t>(nRotation % 3))
+        if (!SetBoardPosition(view, static_cast<int32_t>(nRotation % 3), nPresent, nSelected))
             return 1;
-        for (int32_t s = 0; s < STACK_COUNT; ++s)
-            for (int32_t j = 0; j < SlotsInStack(s); ++j) {
-                const uint32_t nBit = 1u << (5 * s + j);
-                CPiece& piece = view.GetBoard().PieceAt(s, j);
-                piece.SetState((nPresent & nBit) ? PIECE_PRESENT : PIECE_REMOVED);
-                piece.SetSelected((nSelected & nBit) ? 1 : 0);
-            }
         ::RedrawWindow(view.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const std::wstring strFile = std::wstring(argv[1]) + L"\\" + std::to_wstring(nRotation % 3) + L"-" +
                                      std::to_wstring(nPresent) + L"-" + std::to_wstring(nSelected) + L".bmp";
