@@ -5,6 +5,7 @@
 //   pommlet_probe dialog T   the open dialog captioned T: its client size and each control's id, checked
 //                            state, focus and text
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
+//   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
 // Prints one fact a line; exits 1 when the window asked for is not there.
 #include "WinSystem.h"
 
@@ -179,6 +180,21 @@ int DialogReport(const wchar_t* pszCaption)
     return 0;
 }
 
+int FocusReport()
+{
+    HWND hFrame = MainFrame();
+    if (!hFrame)
+        return 1;
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hFrame, nullptr), &gui) || !gui.hwndFocus)
+        return 1;
+    wchar_t szClass[64] = {};
+    ::GetClassNameW(gui.hwndFocus, szClass, 64);
+    std::printf("focus %s %d\n", Narrow(szClass).c_str(), ::GetDlgCtrlID(gui.hwndFocus));
+    return 0;
+}
+
 int MessageReport()
 {
     HWND hBox = Dialog(L"12Pommlet");
@@ -208,8 +224,10 @@ int wmain(int argc, wchar_t* argv[])
         nStatus = DialogReport(argv[2]);
     else if (strWhat == L"message")
         nStatus = MessageReport();
+    else if (strWhat == L"focus")
+        nStatus = FocusReport();
     else
-        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message\n");
+        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus\n");
     std::fflush(stdout);
     ::CoUninitialize();
     return nStatus;

@@ -106,6 +106,8 @@ exit_program() {
   app_pid=""
 }
 status_is() { [ "$(field frame status)" = "$1" ]; }
+focus_is() { [ "$(field focus focus)" = "$1" ]; }
+board_has() { probe board | grep -q "$1"; }
 dialog_open() { probe dialog "$1" >"$work/dialog.txt" 2>/dev/null; }
 # "control ID|checked C|focus F|TEXT" of the dialog read last.
 control() { grep "^control $1|" "$work/dialog.txt"; }
@@ -174,6 +176,39 @@ dialogs() {
   wait_until '! dialog_open "About 12Pommlet"' || fail "Return did not close How to play"
 }
 timed dialogs dialogs
+
+keys() {
+  # Tab goes from the board through the enabled buttons (only "Computer start" before a game) and back.
+  wait_until 'focus_is "12PommletBoard 0"' || fail "the board does not have the focus: $(field focus focus)"
+  xdotool key Tab
+  wait_until 'focus_is "Button 1000"' || fail "Tab from the board does not reach Computer start"
+  xdotool key Tab
+  wait_until 'focus_is "12PommletBoard 0"' || fail "Tab from Computer start does not come back to the board"
+  xdotool key shift+Tab
+  wait_until 'focus_is "Button 1000"' || fail "Shift+Tab from the board does not reach Computer start"
+  xdotool key Tab
+  wait_until 'focus_is "12PommletBoard 0"' || fail "Tab does not come back to the board"
+  # The cursor: Home, then Right to the next column; Space selects its piece, Return takes it.
+  xdotool key Home Right
+  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 0|focused 1|"' ||
+    fail "Home, Right does not put the cursor on column 2's first piece"
+  xdotool key space
+  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 1|focused 1|"' ||
+    fail "Space does not select the cursor's piece"
+  xdotool key Return
+  # The computer may answer before the board is read again: its move follows ours in the description.
+  wait_until 'board_has "^description \(You took 1 from column 2\|Computer took\)"' ||
+    fail "Return does not take the selection"
+  wait_until 'board_has "^description Computer took"' || fail "the computer does not answer"
+  # Ctrl+N: a new game on a full board.
+  xdotool key --clearmodifiers ctrl+n
+  wait_until 'board_has "^description New game\. " && board_has "|count 12|"' || fail "Ctrl+N did not start a new game"
+  # The focus to the button: the cursor is drawn only while the board has the focus, and the game below is
+  # played with the mouse, whose first click puts the cursor away.
+  xdotool key Tab
+  wait_until 'focus_is "Button 1000"' || fail "Tab does not reach Computer start"
+}
+timed keys keys
 
 game() {
   mkdir -p "$work/game" "$work/game-linux"
