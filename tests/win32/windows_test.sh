@@ -269,6 +269,8 @@ files() {
   wine reg query 'HKCU\Software\Vessamor\12Pommlet\Recent File List' | tr -d '\r' >"$work/recent.txt"
   grep -qE 'File1 +REG_SZ +Z:.*\\data\.txt$' "$work/recent.txt" || fail "File1 is not data.txt: $(cat "$work/recent.txt")"
   grep -qE 'File2 +REG_SZ +Z:.*\\Untitled$' "$work/recent.txt" || fail "File2 is not Untitled"
+  # PreviewPages is written at exit only when it is not 0.
+  ! settings | grep -q PreviewPages || fail "PreviewPages was written as 0"
 
   # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
   # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
