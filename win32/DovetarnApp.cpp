@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cwchar>
 
 CDovetarnApp::~CDovetarnApp()
 {
@@ -91,7 +92,9 @@ bool CDovetarnApp::DoPromptFileName(std::string& strFileName, bool bOpen)
                 (bOpen ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
     if (!(bOpen ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn)))
         return false;
-    strFileName = Narrow(strBuffer.c_str());
+    // The name ends at the first null character of the buffer.
+    strBuffer.resize(::wcslen(strBuffer.c_str()));
+    strFileName = Narrow(strBuffer);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     int nArgs = 0;
     wchar_t** ppArgs = ::CommandLineToArgvW(::GetCommandLineW(), &nArgs);
     std::vector<std::string> args;
+    args.reserve(static_cast<size_t>(std::max(nArgs, 0)));
     for (int i = 0; i < nArgs; ++i)
         args.push_back(Narrow(ppArgs[i]));
     ::LocalFree(ppArgs);
