@@ -14,9 +14,14 @@ constexpr int IDD_RESULTS = 133;
 constexpr int IDB_PIECE = 130;
 constexpr int IDB_PIECE_SELECTED = 131;
 
-// Standard dialog buttons.
+// Standard dialog buttons: the system's on Windows, where <windows.h> defines them with these values.
+#ifdef _WIN32
+#include "WinSystem.h"
+static_assert(IDOK == 1 && IDCANCEL == 2);
+#else
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+#endif
 
 // Controls.
 constexpr int IDC_STATIC = -1;

@@ -1,6 +1,11 @@
 // CBitmap: a colour (32-bit) or monochrome (1-bit) pixel buffer that a memory context can draw on.
 #pragma once
 
+#ifdef _WIN32
+// On Windows the system's GDI draws; CBitmap wraps its objects.
+#include "win32/WinBitmap.h"
+#else
+
 #include "GdiDefs.h"
 
 #include <cstddef>
@@ -62,3 +67,4 @@ private:
     bool m_bStock = false; // a context's own default bitmap: not counted, never deleted by callers
     CDC* m_pSelectedIn = nullptr;
 };
+#endif

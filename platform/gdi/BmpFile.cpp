@@ -8,8 +8,8 @@ namespace {
 
 constexpr size_t FILE_HEADER_SIZE = 14;
 constexpr uint32_t INFO_HEADER_MIN = 40;
-constexpr uint32_t BI_RGB = 0;
-constexpr uint32_t BI_BITFIELDS = 3;
+constexpr uint32_t BMP_COMPRESSION_NONE = 0;
+constexpr uint32_t BMP_COMPRESSION_BITFIELDS = 3;
 
 uint32_t Read16(const uint8_t* p)
 {
@@ -64,7 +64,7 @@ bool LoadBitmapBmp(CBitmap& bmp, const uint8_t* pData, size_t nSize)
     case 4:
     case 8:
     case 24:
-        if (nCompression != BI_RGB)
+        if (nCompression != BMP_COMPRESSION_NONE)
             return false;
         break;
     case 16:
@@ -73,7 +73,7 @@ bool LoadBitmapBmp(CBitmap& bmp, const uint8_t* pData, size_t nSize)
         nBlueMask = 0x001Fu;
         [[fallthrough]];
     case 32:
-        if (nCompression == BI_BITFIELDS) {
+        if (nCompression == BMP_COMPRESSION_BITFIELDS) {
             // The masks follow a 40-byte header, or sit inside a larger one.
             const size_t nMasksAt = FILE_HEADER_SIZE + 40;
             if (nSize < nMasksAt + 12)
@@ -81,7 +81,7 @@ bool LoadBitmapBmp(CBitmap& bmp, const uint8_t* pData, size_t nSize)
             nRedMask = Read32(pData + nMasksAt);
             nGreenMask = Read32(pData + nMasksAt + 4);
             nBlueMask = Read32(pData + nMasksAt + 8);
-        } else if (nCompression != BI_RGB) {
+        } else if (nCompression != BMP_COMPRESSION_NONE) {
             return false;
         }
         break;

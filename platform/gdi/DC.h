@@ -1,6 +1,11 @@
 // CDC: a memory device context that draws on the bitmap selected into it.
 #pragma once
 
+#ifdef _WIN32
+// On Windows the system's GDI draws; CDC wraps its objects.
+#include "win32/WinDC.h"
+#else
+
 #include "Bitmap.h"
 #include "GdiDefs.h"
 
@@ -62,3 +67,4 @@ private:
     int m_nMapMode = MM_TEXT;
     POINT m_ptViewportOrg;
 };
+#endif

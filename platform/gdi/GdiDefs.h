@@ -1,8 +1,20 @@
 // Colours, raster operations, map modes and records of our small raster layer (plain C++, no Qt).
+// On Windows the system's GDI draws: its own definitions are taken, which have the same values.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#ifdef _WIN32
+#include "WinSystem.h"
+
+static_assert(RGB(1, 2, 3) == 0x00030201 && CLR_INVALID == 0xFFFFFFFF && MM_TEXT == 1);
+static_assert(SRCCOPY == 0x00CC0020 && SRCPAINT == 0x00EE0086 && SRCAND == 0x008800C6 && SRCINVERT == 0x00660046);
+static_assert(SRCERASE == 0x00440328 && NOTSRCCOPY == 0x00330008 && NOTSRCERASE == 0x001100A6);
+static_assert(MERGECOPY == 0x00C000CA && MERGEPAINT == 0x00BB0226 && PATCOPY == 0x00F00021);
+static_assert(PATPAINT == 0x00FB0A09 && PATINVERT == 0x005A0049 && DSTINVERT == 0x00550009);
+static_assert(BLACKNESS == 0x00000042 && WHITENESS == 0x00FF0062);
+#else
 
 // A colour as 0x00BBGGRR: red in the low byte, the high byte always zero.
 using COLORREF = uint32_t;
@@ -63,6 +75,7 @@ struct BITMAP {
     uint16_t bmBitsPixel = 0;
     void* bmBits = nullptr;
 };
+#endif
 
 // Contexts and bitmaps alive right now (created and not yet deleted), so a test can prove none is left behind.
 struct GDI_LIVE_OBJECTS {
@@ -73,6 +86,7 @@ struct GDI_LIVE_OBJECTS {
 
 GDI_LIVE_OBJECTS GdiLiveObjects();
 
+#ifndef _WIN32
 // What a context or a bitmap went through, in order, so a test can check how drawing code uses
 // them: which bitmap was selected where, when each was deleted, and which contexts were drawn on.
 enum GDI_EVENT_KIND {
@@ -94,3 +108,4 @@ struct GDI_EVENT {
 // Starts recording with an empty log; GdiStopEventLog ends it and hands the events over.
 void GdiStartEventLog();
 std::vector<GDI_EVENT> GdiStopEventLog();
+#endif

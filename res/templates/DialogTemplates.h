@@ -6,7 +6,33 @@
 #include <vector>
 
 // Window and control style bits, with the numeric values the templates were laid out with.
-// They are our own names; platform/ui turns them into Qt widget settings.
+// They are our own names; platform/ui turns them into Qt widget settings. On Windows they are the
+// system's own macros, which must have the same values.
+#ifdef _WIN32
+#include "WinSystem.h"
+static_assert(WS_POPUP == 0x80000000u);
+static_assert(WS_CHILD == 0x40000000u);
+static_assert(WS_VISIBLE == 0x10000000u);
+static_assert(WS_CAPTION == 0x00C00000u);
+static_assert(WS_BORDER == 0x00800000u);
+static_assert(WS_SYSMENU == 0x00080000u);
+static_assert(WS_GROUP == 0x00020000u);
+static_assert(WS_TABSTOP == 0x00010000u);
+static_assert(DS_SETFONT == 0x0040u);
+static_assert(DS_MODALFRAME == 0x0080u);
+static_assert(BS_PUSHBUTTON == 0x0000u);
+static_assert(BS_DEFPUSHBUTTON == 0x0001u);
+static_assert(BS_GROUPBOX == 0x0007u);
+static_assert(BS_AUTORADIOBUTTON == 0x0009u);
+static_assert(BS_CENTER == 0x0300u);
+static_assert(ES_AUTOHSCROLL == 0x0080u);
+static_assert(ES_READONLY == 0x0800u);
+static_assert(SS_LEFT == 0x0000u);
+static_assert(SS_CENTER == 0x0001u);
+static_assert(SS_ICON == 0x0003u);
+static_assert(SS_NOPREFIX == 0x0080u);
+static_assert(WS_EX_RIGHT == 0x00001000u);
+#else
 constexpr uint32_t WS_POPUP = 0x80000000u;
 constexpr uint32_t WS_CHILD = 0x40000000u;
 constexpr uint32_t WS_VISIBLE = 0x10000000u;
@@ -34,6 +60,7 @@ constexpr uint32_t SS_ICON = 0x0003u;
 constexpr uint32_t SS_NOPREFIX = 0x0080u;
 
 constexpr uint32_t WS_EX_RIGHT = 0x00001000u;
+#endif
 
 // What kind of control an item is; the style bits refine it.
 enum DIALOG_ITEM_KIND {

@@ -1,6 +1,7 @@
 // board_png FOLDER ROTATION:PRESENT:SELECTED...: for each position, the desktop board view as the
 // program shows it (its own paint, buttons included) in FOLDER/ROTATION-PRESENT-SELECTED.png.
 // PRESENT and SELECTED have one bit per piece, bit 5 * stack + slot, as the web page's ?position= has.
+#include "BoardPosition.h"
 #include "DovetarnView.h"
 #include "MainFrame.h"
 
@@ -38,19 +39,8 @@ int main(int argc, char* argv[])
         const int32_t nRotation = match.captured(1).toInt() % STACK_COUNT;
         const uint32_t nPresent = match.captured(2).toUInt();
         const uint32_t nSelected = match.captured(3).toUInt();
-        // The desktop draws its rotation from the C library's generator: deal until it comes up.
-        CTurnCycle& turns = view.GetTurnCycle();
-        for (int n = 0; n < 1000 && (n == 0 || turns.GetRotation() != nRotation); ++n)
-            view.StartNewGame();
-        if (turns.GetRotation() != nRotation)
+        if (!SetBoardPosition(view, nRotation, nPresent, nSelected))
             return 1;
-        for (int32_t s = 0; s < STACK_COUNT; ++s)
-            for (int32_t j = 0; j < SlotsInStack(s); ++j) {
-                const uint32_t nBit = 1u << (5 * s + j);
-                CPiece& piece = view.GetBoard().PieceAt(s, j);
-                piece.SetState((nPresent & nBit) ? PIECE_PRESENT : PIECE_REMOVED);
-                piece.SetSelected((nSelected & nBit) ? 1 : 0);
-            }
         const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
         const QString strFile =
             QDir(args.at(1))

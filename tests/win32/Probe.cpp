@@ -1,0 +1,234 @@
+// pommlet_probe: what the Windows tests ask of the running program, as another program would see it.
+//   pommlet_probe frame      the main window: style, window and client rectangles (screen), menu, status text
+//   pommlet_probe board      the board through its screen-reader interface (AccessibleObjectFromWindow): the
+//                            list's name, role, place and description, then each item's name, state and place
+//   pommlet_probe dialog T   the open dialog captioned T: its client size and each control's id, checked
+//                            state, focus and text
+//   pommlet_probe message    the text of the open message box captioned "12Pommlet"
+//   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
+// Prints one fact a line; exits 1 when the window asked for is not there.
+#include "WinSystem.h"
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Narrow(const wchar_t* psz)
+{
+    if (!psz)
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, psz, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The text as the window itself gives it: GetWindowText would not ask a window of another process, and
+// controls such as edit boxes and status bars keep their text themselves.
+std::string WindowText(HWND hWnd)
+{
+    wchar_t sz[512] = {};
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutW(hWnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(sz), SMTO_ABORTIFHUNG, 5000, &nResult);
+    return Narrow(sz);
+}
+
+HWND MainFrame()
+{
+    return ::FindWindowW(L"12PommletFrame", nullptr);
+}
+
+HWND Board()
+{
+    HWND hFrame = MainFrame();
+    if (!hFrame)
+        return nullptr;
+    HWND hFound = nullptr;
+    ::EnumChildWindows(
+        hFrame,
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            wchar_t szClass[64] = {};
+            ::GetClassNameW(hWnd, szClass, 64);
+            if (std::wstring(szClass) == L"12PommletBoard") {
+                *reinterpret_cast<HWND*>(lParam) = hWnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&hFound));
+    return hFound;
+}
+
+// A top-level dialog (class #32770) of this caption, visible.
+HWND Dialog(const wchar_t* pszCaption)
+{
+    HWND hWnd = nullptr;
+    while ((hWnd = ::FindWindowExW(nullptr, hWnd, L"#32770", pszCaption)) != nullptr)
+        if (::IsWindowVisible(hWnd))
+            return hWnd;
+    return nullptr;
+}
+
+int Frame()
+{
+    HWND hFrame = MainFrame();
+    if (!hFrame)
+        return 1;
+    RECT rcWindow{};
+    RECT rcClient{};
+    ::GetWindowRect(hFrame, &rcWindow);
+    ::GetClientRect(hFrame, &rcClient);
+    ::MapWindowPoints(hFrame, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    std::printf("style 0x%08lX\n", static_cast<unsigned long>(::GetWindowLongW(hFrame, GWL_STYLE)));
+    std::printf("title %s\n", WindowText(hFrame).c_str());
+    std::printf("window %ld %ld %ld %ld\n", rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
+                rcWindow.bottom - rcWindow.top);
+    std::printf("client %ld %ld %ld %ld\n", rcClient.left, rcClient.top, rcClient.right - rcClient.left,
+                rcClient.bottom - rcClient.top);
+    // The status bar's text is its message pane.
+    std::printf("status %s\n", WindowText(::GetDlgItem(hFrame, 59393)).c_str());
+    HMENU hSystem = ::GetSystemMenu(hFrame, FALSE);
+    std::printf("system-size %s\n", (::GetMenuState(hSystem, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED) ? "grey" : "on");
+    std::printf("system-maximize %s\n",
+                (::GetMenuState(hSystem, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED) ? "grey" : "on");
+    HWND hBoard = Board();
+    RECT rcBoard{};
+    ::GetClientRect(hBoard, &rcBoard);
+    ::MapWindowPoints(hBoard, nullptr, reinterpret_cast<POINT*>(&rcBoard), 2);
+    std::printf("board %ld %ld %ld %ld\n", rcBoard.left, rcBoard.top, rcBoard.right - rcBoard.left,
+                rcBoard.bottom - rcBoard.top);
+    std::printf("board-focus %d\n", ::GetForegroundWindow() == hFrame ? 1 : 0);
+    return 0;
+}
+
+std::string ReadName(IAccessible* pAcc, long nChild)
+{
+    VARIANT var{};
+    var.vt = VT_I4;
+    var.lVal = nChild;
+    BSTR bstr = nullptr;
+    std::string str;
+    if (SUCCEEDED(pAcc->get_accName(var, &bstr)) && bstr)
+        str = Narrow(bstr);
+    ::SysFreeString(bstr);
+    return str;
+}
+
+int BoardReport()
+{
+    HWND hBoard = Board();
+    if (!hBoard)
+        return 1;
+    IAccessible* pAcc = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(hBoard, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&pAcc))) ||
+        !pAcc) {
+        std::printf("no accessible object\n");
+        return 1;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    pAcc->get_accRole(self, &role);
+    long nCount = 0;
+    pAcc->get_accChildCount(&nCount);
+    long x = 0, y = 0, cx = 0, cy = 0;
+    pAcc->accLocation(&x, &y, &cx, &cy, self);
+    std::printf("list %s|role %ld|count %ld|at %ld %ld %ld %ld\n", ReadName(pAcc, CHILDID_SELF).c_str(), role.lVal,
+                nCount, x, y, cx, cy);
+    BSTR bstr = nullptr;
+    pAcc->get_accDescription(self, &bstr);
+    std::printf("description %s\n", Narrow(bstr).c_str());
+    ::SysFreeString(bstr);
+    for (long i = 1; i <= nCount; ++i) {
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = i;
+        VARIANT state{};
+        pAcc->get_accState(child, &state);
+        VARIANT itemRole{};
+        pAcc->get_accRole(child, &itemRole);
+        pAcc->accLocation(&x, &y, &cx, &cy, child);
+        std::printf("item %ld|%s|role %ld|selected %d|focused %d|at %ld %ld %ld %ld\n", i, ReadName(pAcc, i).c_str(),
+                    itemRole.lVal, (state.lVal & STATE_SYSTEM_SELECTED) ? 1 : 0,
+                    (state.lVal & STATE_SYSTEM_FOCUSED) ? 1 : 0, x, y, cx, cy);
+    }
+    pAcc->Release();
+    return 0;
+}
+
+int DialogReport(const wchar_t* pszCaption)
+{
+    HWND hDlg = Dialog(pszCaption);
+    if (!hDlg)
+        return 1;
+    RECT rc{};
+    ::GetClientRect(hDlg, &rc);
+    std::printf("client %ld %ld\n", rc.right, rc.bottom);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(hDlg, nullptr), &gui);
+    for (HWND hItem = ::GetWindow(hDlg, GW_CHILD); hItem; hItem = ::GetWindow(hItem, GW_HWNDNEXT)) {
+        const LRESULT nCheck = ::SendMessageW(hItem, BM_GETCHECK, 0, 0);
+        std::printf("control %d|checked %d|focus %d|%s\n", ::GetDlgCtrlID(hItem), nCheck == BST_CHECKED ? 1 : 0,
+                    gui.hwndFocus == hItem ? 1 : 0, WindowText(hItem).c_str());
+    }
+    return 0;
+}
+
+int FocusReport()
+{
+    HWND hFrame = MainFrame();
+    if (!hFrame)
+        return 1;
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hFrame, nullptr), &gui) || !gui.hwndFocus)
+        return 1;
+    wchar_t szClass[64] = {};
+    ::GetClassNameW(gui.hwndFocus, szClass, 64);
+    std::printf("focus %s %d\n", Narrow(szClass).c_str(), ::GetDlgCtrlID(gui.hwndFocus));
+    return 0;
+}
+
+int MessageReport()
+{
+    HWND hBox = Dialog(L"12Pommlet");
+    if (!hBox)
+        return 1;
+    // The box's text is its static control with id 0xFFFF.
+    std::string strText = WindowText(::GetDlgItem(hBox, 0xFFFF));
+    for (char& c : strText)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::printf("message %s\n", strText.c_str());
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[])
+{
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const std::wstring strWhat = argc > 1 ? argv[1] : L"";
+    int nStatus = 2;
+    if (strWhat == L"frame")
+        nStatus = Frame();
+    else if (strWhat == L"board")
+        nStatus = BoardReport();
+    else if (strWhat == L"dialog" && argc > 2)
+        nStatus = DialogReport(argv[2]);
+    else if (strWhat == L"message")
+        nStatus = MessageReport();
+    else if (strWhat == L"focus")
+        nStatus = FocusReport();
+    else
+        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus\n");
+    std::fflush(stdout);
+    ::CoUninitialize();
+    return nStatus;
+}

@@ -1,0 +1,321 @@
+#!/usr/bin/env bash
+# The Windows program's tests under Wine on a private Xvfb, all in one Wine session (a cold Wine start costs
+# seconds): the imported DLLs; the core's and the board layer's tests as Windows programs; the board of a
+# table of positions against the Linux program's, pixel for pixel; the real program driven as a person
+# would (frame, menu prompts, dialogs from the keyboard and their sizes in pixels, a whole game won against
+# the computer with the screen compared with the Linux program's at every turn, the registry afterwards);
+# then the installer, the installed program and the uninstaller.
+#   windows_test.sh WINDOWS_BUILD DIST_DIR BOARD_PNG SHOTS_DIR
+set -euo pipefail
+mkdir -p "$4"
+# Absolute paths: the file tests run in a folder of their own.
+build="$(realpath "$1")" dist="$(realpath "$2")" board_png="$(realpath "$3")" shots="$(realpath "$4")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+exe="$build/win32/12Pommlet.exe"
+probe="$build/tests/win32/pommlet_probe.exe"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  stop_wine_prefix
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+. "$here/../../scripts/lib/xvfb.sh"
+. "$here/../../scripts/lib/wine.sh"
+fail() {
+  echo "windows_test: $*" >&2
+  exit 1
+}
+timed() {
+  local name="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "windows_test: $name took $((SECONDS - start)) s"
+}
+# Windows programs end their lines with CR LF.
+probe() { wine "$probe" "$@" | tr -d '\r'; }
+field() { probe "$1" | sed -n "s/^$2 //p"; }
+
+# --- The program needs only what every Windows has. ---
+check_dlls() {
+  local dll
+  for f in "$exe" "$dist"/12Pommlet-*-setup.exe; do
+    while read -r dll; do
+      case "${dll,,}" in
+        kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | \
+          ole32.dll | oleaut32.dll | oleacc.dll | msvcrt.dll | version.dll | shlwapi.dll) ;;
+        *) fail "$f imports $dll, which is not a system DLL" ;;
+      esac
+    done < <(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\tDLL Name: //p')
+  done
+  x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' '
+  echo
+}
+timed dlls check_dlls
+
+start_xvfb "$work/xvfb.log"
+timed wine-prefix start_wine_prefix "$work/prefix"
+
+# --- The portable layers' own tests, as Windows programs. ---
+timed core-tests wine "$build/tests/game/game_tests.exe" --gtest_brief=1
+timed board-tests wine "$build/tests/board/board_tests.exe" --gtest_brief=1
+
+# --- Pixels: the Windows board (the system's GDI) against the Linux board (our raster layer). ---
+# Everywhere but under the three buttons, which each system draws its own way.
+mask=(-fill black -draw 'rectangle 32,289 153,317' -draw 'rectangle 332,289 453,317' -draw 'rectangle 332,336 453,364')
+same_pixels() {
+  local n
+  convert "$1" "${mask[@]}" "$work/a.png"
+  convert "$2" "${mask[@]}" "$work/b.png"
+  n="$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)"
+  [ "$n" = "0" ] || { echo "$1 and $2 differ in $n pixels"; return 1; }
+}
+pixels() {
+  local positions=() all=32767 r
+  bit() { echo $((1 << (5 * $1 + $2))); }
+  for r in 0 1 2; do
+    positions+=("$r:$all:0")
+    positions+=("$r:$((all & ~$(bit 0 1) & ~$(bit 2 4) & ~$(bit 1 0))):$(($(bit 2 0) | $(bit 2 2) | $(bit 2 3)))")
+    positions+=("$r:$(($(bit 1 3) | $(bit 1 2) | $(bit 0 2) | $(bit 2 4))):$(($(bit 1 3) | $(bit 2 4)))")
+  done
+  mkdir -p "$work/win" "$work/linux"
+  wine "$build/tests/win32/board_bmp.exe" "Z:$work/win" "${positions[@]}"
+  QT_QPA_PLATFORM=offscreen "$board_png" "$work/linux" "${positions[@]}"
+  for p in "${positions[@]}"; do
+    same_pixels "$work/win/${p//:/-}.bmp" "$work/linux/${p//:/-}.png" || fail "position $p"
+  done
+  echo "${#positions[@]} positions alike"
+}
+timed pixels pixels
+
+# --- The program, as a person uses it. ---
+app_pid=""
+start_program() {
+  wine "$1" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  wait_until 'probe frame >/dev/null 2>&1' 150 || fail "the main window of $1 did not show"
+  # No window manager gives the keyboard focus: give it ourselves.
+  local wid
+  wid="$(xdotool search --name '^12Pommlet$' | head -1)"
+  xdotool windowfocus --sync "$wid"
+}
+exit_program() {
+  xdotool key --clearmodifiers alt+f x
+  wait "$app_pid" || fail "the program ended with status $?"
+  app_pid=""
+}
+status_is() { [ "$(field frame status)" = "$1" ]; }
+focus_is() { [ "$(field focus focus)" = "$1" ]; }
+board_has() { probe board | grep -q "$1"; }
+dialog_open() { probe dialog "$1" >"$work/dialog.txt" 2>/dev/null; }
+# "control ID|checked C|focus F|TEXT" of the dialog read last.
+control() { grep "^control $1|" "$work/dialog.txt"; }
+settings() { wine reg query 'HKCU\Software\Vessamor\12Pommlet\Settings' 2>/dev/null | tr -d '\r'; }
+
+window() {
+  start_program "$exe"
+  local frame
+  frame="$(probe frame)"
+  echo "$frame"
+  # Caption, system menu and minimize box (0x00CA0000) on a visible window; no sizing border, no maximize box.
+  [ $(($(sed -n 's/^style //p' <<<"$frame") & 0x00FF0000)) = $((0x00CA0000)) ] || fail "the window's style"
+  grep -qx 'title 12Pommlet' <<<"$frame" || fail "the caption"
+  grep -qx 'status Ready' <<<"$frame" || fail "the status bar does not say Ready"
+  grep -qx 'system-size grey' <<<"$frame" || fail "the window can be sized"
+  grep -qx 'system-maximize grey' <<<"$frame" || fail "the window can be maximized"
+  grep -qE '^board -?[0-9]+ -?[0-9]+ 480 392$' <<<"$frame" || fail "the board is not 480 x 392"
+  grep -qE '^client -?[0-9]+ -?[0-9]+ 480 ' <<<"$frame" || fail "the window was not fitted to the board form"
+  import -window root "$shots/main-window.png"
+
+  # Menu prompts in the status bar, and "Ready" again when the menu closes.
+  xdotool key --clearmodifiers alt+f
+  wait_until 'status_is "Do you really want to give up?"' || fail "no prompt for Give up: $(field frame status)"
+  xdotool key Down
+  wait_until 'status_is "Game Options to choose"' || fail "no prompt for Option: $(field frame status)"
+  xdotool key Escape Escape
+  wait_until 'status_is Ready' || fail "the status bar does not say Ready after the menu"
+
+  # Ctrl+P opens the system's print dialog. Wine has no printer here, and its dialog says so: the page
+  # itself cannot be seen under Wine.
+  xdotool key --clearmodifiers ctrl+p
+  wait_until 'dialog_open Print' || fail "Ctrl+P did not open the print dialog"
+  xdotool key Return
+  wait_until '! dialog_open Print' || fail "the print dialog did not close"
+}
+timed window window
+
+dialogs() {
+  # Option, from the keyboard: focus starts on OK; Tab, Tab reaches the checked speed; Down picks Fast.
+  xdotool key --clearmodifiers alt+f o
+  wait_until 'dialog_open Option' || fail "the Option dialog did not open"
+  grep -qx 'client 243 140' "$work/dialog.txt" || fail "Option is not 162 x 86 dialog units: $(head -1 "$work/dialog.txt")"
+  control 1005 | grep -q '|checked 1|' || fail "Normal is not checked"
+  control 1 | grep -q '|focus 1|' || fail "the focus does not start on OK"
+  xdotool key Tab Tab
+  wait_until 'dialog_open Option && control 1005 | grep -q "|focus 1|"' || fail "Tab does not reach the speed"
+  xdotool key Down
+  wait_until 'dialog_open Option && control 1006 | grep -q "|checked 1|focus 1|"' || fail "Down does not pick Fast"
+  import -window root "$shots/option-dialog.png"
+  xdotool key Return
+  wait_until '! dialog_open Option' || fail "Return did not close Option"
+  wait_until 'settings | grep -qE "Speed +REG_DWORD +0x2$"' || fail "Speed is not stored as 2: $(settings)"
+
+  # Results and How to play: their sizes in pixels are those of their dialog units.
+  xdotool key --clearmodifiers alt+f r
+  wait_until 'dialog_open Results' || fail "the Results dialog did not open"
+  grep -qx 'client 243 164' "$work/dialog.txt" || fail "Results is not 162 x 101 dialog units"
+  control 1008 | grep -q '|0$' || fail "the computer's tally does not show 0"
+  xdotool key Escape
+  wait_until '! dialog_open Results' || fail "Esc did not close Results"
+  xdotool key --clearmodifiers alt+h h
+  wait_until 'dialog_open "About 12Pommlet"' || fail "How to play did not open"
+  grep -qx 'client 353 457' "$work/dialog.txt" || fail "How to play is not 235 x 281 dialog units"
+  import -window root "$shots/how-to-play.png"
+  xdotool key Return
+  wait_until '! dialog_open "About 12Pommlet"' || fail "Return did not close How to play"
+}
+timed dialogs dialogs
+
+keys() {
+  # Tab goes from the board through the enabled buttons (only "Computer start" before a game) and back.
+  wait_until 'focus_is "12PommletBoard 0"' || fail "the board does not have the focus: $(field focus focus)"
+  xdotool key Tab
+  wait_until 'focus_is "Button 1000"' || fail "Tab from the board does not reach Computer start"
+  xdotool key Tab
+  wait_until 'focus_is "12PommletBoard 0"' || fail "Tab from Computer start does not come back to the board"
+  xdotool key shift+Tab
+  wait_until 'focus_is "Button 1000"' || fail "Shift+Tab from the board does not reach Computer start"
+  xdotool key Tab
+  wait_until 'focus_is "12PommletBoard 0"' || fail "Tab does not come back to the board"
+  # The cursor: Home, then Right to the next column; Space selects its piece, Return takes it.
+  xdotool key Home Right
+  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 0|focused 1|"' ||
+    fail "Home, Right does not put the cursor on column 2's first piece"
+  xdotool key space
+  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 1|focused 1|"' ||
+    fail "Space does not select the cursor's piece"
+  xdotool key Return
+  # The computer may answer before the board is read again: its move follows ours in the description.
+  wait_until 'board_has "^description \(You took 1 from column 2\|Computer took\)"' ||
+    fail "Return does not take the selection"
+  wait_until 'board_has "^description Computer took"' || fail "the computer does not answer"
+  # Ctrl+N: a new game on a full board.
+  xdotool key --clearmodifiers ctrl+n
+  wait_until 'board_has "^description New game\. " && board_has "|count 12|"' || fail "Ctrl+N did not start a new game"
+  # The focus to the button: the cursor is drawn only while the board has the focus, and the game below is
+  # played with the mouse, whose first click puts the cursor away.
+  xdotool key Tab
+  wait_until 'focus_is "Button 1000"' || fail "Tab does not reach Computer start"
+}
+timed keys keys
+
+game() {
+  mkdir -p "$work/game" "$work/game-linux"
+  python3 "$here/play_game.py" "$probe" "$work/game" | tee "$work/game.txt"
+  grep -q '^message Congratulations!!' "$work/game.txt" || fail "the game did not end in a win"
+  import -window root "$shots/end-of-game.png"
+  xdotool key Return
+  wait_until '! probe message >/dev/null 2>&1' || fail "Return did not close the message"
+  # The win is in the registry; the computer's tally was only ever read, and reads write no value.
+  settings
+  settings | grep -qE 'HumaWin +REG_DWORD +0x1$' || fail "HumaWin is not 1"
+  ! settings | grep -q CompWin || fail "CompWin was written without a computer win"
+  # Every board the game showed, against the Linux program's board of the same position.
+  local positions=() files=() p f
+  while read -r _ p f; do
+    positions+=("$p")
+    files+=("$f")
+  done < <(grep '^position ' "$work/game.txt")
+  QT_QPA_PLATFORM=offscreen "$board_png" "$work/game-linux" "${positions[@]}"
+  for i in "${!positions[@]}"; do
+    p="${positions[$i]}"
+    same_pixels "${files[$i]}" "$work/game-linux/${p//:/-}.png" || fail "the screen at position $p"
+  done
+  echo "${#positions[@]} screens alike"
+  exit_program
+}
+timed game game
+
+# --- Files and the command line. ---
+files() {
+  # The file dialogs start in the program's current folder.
+  mkdir -p "$work/docs"
+  cd "$work/docs"
+  echo "not ours" >data.txt
+  start_program "$exe"
+  # Ctrl+S on a new document proposes "Untitled", all files, and writes an empty file of exactly that name.
+  xdotool key --clearmodifiers ctrl+s
+  wait_until 'dialog_open "Save As"' || fail "Ctrl+S did not ask for a name"
+  control 1148 | grep -q '|Untitled$' || fail "Save As does not propose Untitled"
+  control 1136 | grep -q '|All Files (\*\.\*)$' || fail "Save As offers more than all files"
+  xdotool key Return
+  wait_until '[ -f Untitled ] && ! dialog_open "Save As"' || fail "Untitled was not saved"
+  [ ! -s Untitled ] || fail "the saved file is not empty"
+  # Ctrl+O takes a file's name; Ctrl+S then never writes over what it holds: it asks for a name again.
+  xdotool key --clearmodifiers ctrl+o
+  wait_until 'dialog_open Open' || fail "Ctrl+O did not open the Open dialog"
+  xdotool type data.txt
+  xdotool key Return
+  wait_until '! dialog_open Open' || fail "the Open dialog did not close"
+  xdotool key --clearmodifiers ctrl+s
+  wait_until 'dialog_open "Save As"' || fail "Ctrl+S after opening a file that holds data did not ask for a name"
+  xdotool key Escape
+  wait_until '! dialog_open "Save As"' || fail "Esc did not close Save As"
+  [ "$(cat data.txt)" = "not ours" ] || fail "the opened file was written over"
+  [ "$(probe frame | sed -n 's/^title //p')" = 12Pommlet ] || fail "the caption changed"
+  exit_program
+  # The recent-file list, rewritten at exit: the latest first.
+  wine reg query 'HKCU\Software\Vessamor\12Pommlet\Recent File List' | tr -d '\r' >"$work/recent.txt"
+  grep -qE 'File1 +REG_SZ +Z:.*\\data\.txt$' "$work/recent.txt" || fail "File1 is not data.txt: $(cat "$work/recent.txt")"
+  grep -qE 'File2 +REG_SZ +Z:.*\\Untitled$' "$work/recent.txt" || fail "File2 is not Untitled"
+  # PreviewPages is written at exit only when it is not 0.
+  ! settings | grep -q PreviewPages || fail "PreviewPages was written as 0"
+
+  # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
+  # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
+  wine "$exe" --version | tr -d '\r' | grep -qx '12Pommlet 1.0.2.0' || fail "--version"
+  local status=0
+  wine "$exe" --no-such-option 2>/dev/null || status=$?
+  [ "$status" = 2 ] || fail "a wrong option ended with status $status"
+  for args in "missing.txt" "/p Untitled"; do
+    status=0
+    # shellcheck disable=SC2086 # two words on purpose
+    wine "$exe" $args &
+    app_pid=$!
+    wait_until 'probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args told nothing"
+    probe message
+    xdotool key Return
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 1 ] || fail "12Pommlet $args ended with status $status"
+  done
+  cd "$here"
+}
+timed files files
+
+# --- The installer: silent, per user; the installed program starts; the uninstaller leaves nothing. ---
+installer() {
+  local setup local_dir inst menu key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\12Pommlet'
+  setup="$(ls "$dist"/12Pommlet-*-setup.exe)"
+  local_dir="$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
+  inst="$(winepath -u "$local_dir\\Programs\\12Pommlet")"
+  menu="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")"
+  wine "$setup" /S
+  wait_until "[ -f '$inst/Uninstall.exe' ]" 300 || fail "the installer did not install into $inst"
+  for f in 12Pommlet.exe LICENSE.txt; do
+    [ -f "$inst/$f" ] || fail "$f missing in $inst"
+  done
+  [ -f "$menu/12Pommlet.lnk" ] || fail "no Start-menu shortcut"
+  wine reg query "$key" | tr -d '\r' >"$work/uninstall.txt"
+  grep -qE 'DisplayVersion +REG_SZ +1\.0\.2\.0$' "$work/uninstall.txt" || fail "no version in the uninstall entry"
+  grep -qE 'Publisher +REG_SZ +Vessamor$' "$work/uninstall.txt" || fail "no publisher in the uninstall entry"
+  start_program "$inst/12Pommlet.exe"
+  exit_program
+  wine "$inst/Uninstall.exe" /S
+  wait_until "[ ! -e '$inst' ]" 300 || fail "the uninstaller left $(ls -A "$inst")"
+  [ ! -e "$menu/12Pommlet.lnk" ] || fail "the shortcut is still there"
+  ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is still there"
+  settings | grep -qE 'HumaWin +REG_DWORD +0x1$' || fail "the uninstaller took the settings"
+}
+timed installer installer

@@ -1,0 +1,71 @@
+// CDovetarnView on Windows: the board form (template 101) with its three buttons and, under them, the board
+// window that paints the board, takes the mouse, the keys and the timer, and answers screen readers.
+#pragma once
+
+#include "BoardView.h"
+#include "OptionDlg.h"
+#include "ResultsDlg.h"
+#include "WinSystem.h"
+
+#include <memory>
+
+class CBoardAccessible;
+
+// The board window's class, for tests and screen-reader clients that look for it.
+constexpr const wchar_t* BOARD_WINDOW_CLASS = L"12PommletBoard";
+// Asks the board window to note the change an operation made, once that operation is over.
+constexpr UINT WM_NOTE_BOARD_CHANGE = WM_APP + 1;
+
+class CDovetarnView : public CBoardView {
+public:
+    CDovetarnView(std::unique_ptr<CSettingsStore> pStore, unsigned nSeed);
+    ~CDovetarnView() override;
+
+    // Creates the form from its template as a child of hParent, and the board window under its buttons.
+    bool Create(HWND hParent);
+    HWND GetSafeHwnd() const { return m_hForm; }
+    HWND GetBoardHwnd() const { return m_hBoard; }
+    // The form's size as its template gives it, in pixels.
+    SIZE GetFormSize() const { return m_sizeForm; }
+    // Lays the board out for the main window's client width and sets up a game; the board takes the focus.
+    void OnInitialUpdate(int nClientWidth);
+    void OnGameOption();
+    void OnGameResults();
+    // Ctrl+P: the print dialog (bDirect: none, the default printer), then one page carrying the board's
+    // background as a rectangle of the client area's size in printer pixels. False when nothing was printed
+    // (cancelled, no printer, or the printer failed); pszDocName names the print job.
+    bool OnFilePrint(bool bDirect, const wchar_t* pszDocName);
+    // The form's dialog navigation (Tab, Space and Return on the buttons); true when it took the message.
+    bool PreTranslateMessage(MSG* pMsg);
+
+    // CTurnHost: the window timer, the warning beep.
+    bool StartTicks(uint32_t nPeriodMs) override;
+    void StopTicks() override;
+    void WarningBeep() override;
+
+protected:
+    CSize GetClientSize() const override;
+    void InvalidateBoard(const CRect* pRect) override;
+    void EnableButton(int nId, bool bEnable) override;
+    void DoMessageBox(const std::string& strText, bool bWarning) override;
+    bool HasBoardFocus() const override;
+    void QueueBoardChange() override;
+    void OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot) override;
+
+private:
+    static INT_PTR CALLBACK FormProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK BoardProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnBoardMessage(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnKeyDown(UINT nKey);
+
+    HWND m_hForm = nullptr;
+    HWND m_hBoard = nullptr;
+    SIZE m_sizeForm{};
+    COptionDlg m_dlgOption;
+    CResultsDlg m_dlgResults;
+    CBoardAccessible* m_pAccessible = nullptr; // reference counted; released with the window
+};
+
+// The program's picture resources (IDB_PIECE, IDB_PIECE_SELECTED) as 32-bit pictures.
+bool LoadPictureResource(CBitmap& bitmap, int nIDResource);

@@ -1,0 +1,270 @@
+// The main window: creation as specified, layout, menu prompts in the status bar, lock-key panes, commands.
+#include "MainFrame.h"
+
+#include "DovetarnView.h"
+#include "Resource.h"
+#include "Strings.h"
+#include "WinUtil.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+struct INDICATOR {
+    int nId;
+    int nVirtualKey;
+};
+
+// The status bar's panes after the message pane.
+constexpr INDICATOR INDICATORS[] = {
+    {ID_INDICATOR_CAPS, VK_CAPITAL},
+    {ID_INDICATOR_NUM, VK_NUMLOCK},
+    {ID_INDICATOR_SCRL, VK_SCROLL},
+};
+
+// A status-bar prompt is its string up to the first line feed.
+std::wstring Prompt(UINT nId)
+{
+    std::wstring str = LoadStringText(nId);
+    return str.substr(0, str.find(L'\n'));
+}
+
+// The system menu's commands (SC_SIZE ...) have their prompts at 0xEF00 + (command - 0xF000) / 16.
+constexpr UINT SystemPrompt(UINT nCommand)
+{
+    return 0xEF00 + ((nCommand & 0xFFF0) - 0xF000) / 16;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CDovetarnView& view, CFrameCommands& commands) : m_view(view), m_commands(commands)
+{}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+}
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    // Exactly WS_CAPTION, WS_SYSMENU and WS_MINIMIZEBOX: no sizing border, no maximize box.
+    cs.style = 0x00CA0000;
+    cs.cx = FRAME_WIDTH;
+    cs.cy = FRAME_HEIGHT;
+    cs.x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - FRAME_WIDTH / 2;
+    cs.y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - FRAME_HEIGHT / 2;
+    return true;
+}
+
+bool CMainFrame::Create()
+{
+    const HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = hInstance;
+    wc.hIcon = ::LoadIconW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+    wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = MAIN_FRAME_CLASS;
+    if (!::GetClassInfoExW(hInstance, MAIN_FRAME_CLASS, &wc) && !::RegisterClassExW(&wc))
+        return false;
+
+    CREATESTRUCTW cs{};
+    if (!PreCreateWindow(cs))
+        return false;
+    m_hAccel = ::LoadAcceleratorsW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+    HMENU hMenu = ::LoadMenuW(hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+    const std::wstring strTitle = LoadStringText(IDR_MAINFRAME);
+    m_hWnd = ::CreateWindowExW(0, MAIN_FRAME_CLASS, strTitle.substr(0, strTitle.find(L'\n')).c_str(), cs.style, cs.x,
+                               cs.y, cs.cx, cs.cy, nullptr, hMenu, hInstance, this);
+    return m_hWnd != nullptr;
+}
+
+int CMainFrame::OnCreate()
+{
+    if (!m_view.Create(m_hWnd))
+        return -1;
+    m_hStatus = ::CreateWindowExW(
+        0, STATUSCLASSNAMEW, Widen(STR_IDLE_MESSAGE).c_str(), WS_CHILD | WS_VISIBLE | CCS_BOTTOM, 0, 0, 0, 0, m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_STATUS_BAR)), ::GetModuleHandleW(nullptr), nullptr);
+    if (!m_hStatus)
+        return -1;
+    // Each indicator pane is as wide as its text in the bar's font, plus the pane's borders.
+    HDC hDC = ::GetDC(m_hStatus);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hStatus, WM_GETFONT, 0, 0)));
+    int nWidths[4] = {};
+    RECT rcClient{};
+    ::GetClientRect(m_hWnd, &rcClient);
+    int nRight = rcClient.right;
+    for (int i = 2; i >= 0; --i) {
+        nWidths[i + 1] = nRight;
+        const std::wstring strText = LoadStringText(static_cast<UINT>(INDICATORS[i].nId));
+        SIZE size{};
+        ::GetTextExtentPoint32W(hDC, strText.c_str(), static_cast<int>(strText.size()), &size);
+        nRight -= size.cx + 12;
+    }
+    nWidths[0] = nRight;
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(m_hStatus, hDC);
+    if (!::SendMessageW(m_hStatus, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(nWidths)))
+        return -1;
+    SetMessageText(Widen(STR_IDLE_MESSAGE));
+    OnIdle();
+    return 0;
+}
+
+void CMainFrame::RecalcLayout()
+{
+    if (!m_hStatus)
+        return;
+    ::SendMessageW(m_hStatus, WM_SIZE, 0, 0);
+    RECT rcClient{};
+    RECT rcStatus{};
+    ::GetClientRect(m_hWnd, &rcClient);
+    ::GetWindowRect(m_hStatus, &rcStatus);
+    const int nViewHeight = rcClient.bottom - (rcStatus.bottom - rcStatus.top);
+    ::MoveWindow(m_view.GetSafeHwnd(), 0, 0, rcClient.right, nViewHeight, TRUE);
+}
+
+void CMainFrame::ResizeParentToFit()
+{
+    RECT rcView{};
+    ::GetClientRect(m_view.GetSafeHwnd(), &rcView);
+    const SIZE sizeForm = m_view.GetFormSize();
+    // Shrink only: a direction in which the view is smaller than the form stays as it is.
+    const int dx = std::max<int>(0, rcView.right - sizeForm.cx);
+    const int dy = std::max<int>(0, rcView.bottom - sizeForm.cy);
+    RECT rcFrame{};
+    ::GetWindowRect(m_hWnd, &rcFrame);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, rcFrame.right - rcFrame.left - dx, rcFrame.bottom - rcFrame.top - dy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RecalcLayout();
+}
+
+int CMainFrame::GetClientWidth() const
+{
+    RECT rc{};
+    ::GetClientRect(m_hWnd, &rc);
+    return rc.right;
+}
+
+void CMainFrame::SetMessageText(const std::wstring& strText)
+{
+    if (m_hStatus)
+        ::SendMessageW(m_hStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(strText.c_str()));
+}
+
+void CMainFrame::OnIdle()
+{
+    if (!m_hStatus)
+        return;
+    for (size_t i = 0; i < 3; ++i) {
+        const int bOn = (::GetKeyState(INDICATORS[i].nVirtualKey) & 1) != 0 ? 1 : 0;
+        if (bOn == m_nLockShown[i])
+            continue;
+        m_nLockShown[i] = bOn;
+        const std::wstring strText = bOn ? LoadStringText(static_cast<UINT>(INDICATORS[i].nId)) : std::wstring();
+        ::SendMessageW(m_hStatus, SB_SETTEXTW, i + 1, reinterpret_cast<LPARAM>(strText.c_str()));
+    }
+}
+
+bool CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg))
+        return true;
+    return m_view.PreTranslateMessage(pMsg);
+}
+
+LRESULT CALLBACK CMainFrame::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == WM_NCCREATE) {
+        auto* pCreating = static_cast<CMainFrame*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        pCreating->m_hWnd = hWnd;
+        ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pCreating));
+    }
+    auto* pThis = reinterpret_cast<CMainFrame*>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (!pThis)
+        return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    return pThis->OnMessage(nMsg, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (nMsg) {
+    case WM_CREATE:
+        return OnCreate();
+    case WM_SIZE:
+        RecalcLayout();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+        return 0;
+    case WM_EXITMENULOOP:
+        SetMessageText(Widen(STR_IDLE_MESSAGE));
+        return 0;
+    case WM_SETFOCUS:
+        // Activation gives the focus back to the board.
+        ::SetFocus(m_view.GetBoardHwnd());
+        return 0;
+    case WM_DESTROY:
+        m_view.StopTicks();
+        ::PostQuitMessage(0);
+        m_hWnd = nullptr;
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(m_hWnd, nMsg, wParam, lParam);
+}
+
+void CMainFrame::OnCommand(int nId)
+{
+    switch (nId) {
+    case ID_GAME_GIVE_UP:
+        m_view.OnCommand(ID_GAME_GIVE_UP);
+        break;
+    case ID_GAME_OPTION:
+        m_view.OnGameOption();
+        break;
+    case ID_GAME_RESULTS:
+        m_view.OnGameResults();
+        break;
+    case ID_APP_EXIT:
+        ::SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        break;
+    default:
+        // The application's commands; the edit keys and F6 have no handler and do nothing.
+        m_commands.OnAppCommand(nId);
+        break;
+    }
+}
+
+void CMainFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu)
+{
+    if (nFlags == 0xFFFF && !hMenu) {
+        SetMessageText(Widen(STR_IDLE_MESSAGE));
+        return;
+    }
+    if (nFlags & (MF_POPUP | MF_SEPARATOR)) {
+        SetMessageText(std::wstring());
+        return;
+    }
+    SetMessageText(Prompt((nFlags & MF_SYSMENU) && nItem >= 0xF000 ? SystemPrompt(nItem) : nItem));
+}
+
+void CMainFrame::OnInitMenuPopup(HMENU hMenu)
+{
+    // "Give up" exactly when the button is enabled, "Option..." only between games.
+    ::EnableMenuItem(hMenu, ID_GAME_GIVE_UP, MF_BYCOMMAND | (m_view.OnUpdateGameGiveUp() ? MF_ENABLED : MF_GRAYED));
+    ::EnableMenuItem(hMenu, ID_GAME_OPTION, MF_BYCOMMAND | (m_view.OnUpdateGameOption() ? MF_ENABLED : MF_GRAYED));
+}

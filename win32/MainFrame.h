@@ -1,0 +1,64 @@
+// CMainFrame on Windows: the fixed-size main window with the menu, the accelerators' commands, the board
+// form and the status bar (menu prompts, CAP, NUM and SCRL).
+#pragma once
+
+#include "WinSystem.h"
+
+#include <array>
+#include <string>
+
+class CDovetarnView;
+
+// The main window's class, for tests that look for it.
+constexpr const wchar_t* MAIN_FRAME_CLASS = L"12PommletFrame";
+constexpr int FRAME_WIDTH = 570;
+constexpr int FRAME_HEIGHT = 480;
+
+// What the main window asks of the application: the commands that are not the board's.
+class CFrameCommands {
+public:
+    virtual ~CFrameCommands() = default;
+    // True when the command was the application's.
+    virtual bool OnAppCommand(int nId) = 0;
+};
+
+class CMainFrame {
+public:
+    CMainFrame(CDovetarnView& view, CFrameCommands& commands);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // The creation parameters: caption, system menu and minimize box only; 570 x 480, centred on the screen.
+    static bool PreCreateWindow(CREATESTRUCTW& cs);
+    // Creates the window with its menu, the board form and the status bar; false when any of them fails.
+    bool Create();
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    HWND GetStatusBar() const { return m_hStatus; }
+    // Places the status bar at the bottom and the board form above it.
+    void RecalcLayout();
+    // Shrinks the window, keeping its top-left corner, until the board form's area is no larger than the form.
+    void ResizeParentToFit();
+    int GetClientWidth() const;
+    // The message pane's text ("Ready", or the prompt of the highlighted menu item).
+    void SetMessageText(const std::wstring& strText);
+    // Keeps the lock-key panes up to date; called when the message queue runs empty.
+    void OnIdle();
+    // The accelerators and the form's dialog keys; true when the message was taken.
+    bool PreTranslateMessage(MSG* pMsg);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam);
+    int OnCreate();
+    void OnCommand(int nId);
+    void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu);
+    void OnInitMenuPopup(HMENU hMenu);
+
+    CDovetarnView& m_view;
+    CFrameCommands& m_commands;
+    HWND m_hWnd = nullptr;
+    HWND m_hStatus = nullptr;
+    HACCEL m_hAccel = nullptr;
+    std::array<int, 3> m_nLockShown{-1, -1, -1};
+};
