@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
