@@ -4,7 +4,7 @@
 # page, that packing twice gives the same bytes, and the program as unpacked from it.
 # BUILD is an optimised build with Debian's hardening flags (scripts/test's clang build); without one
 # the test is skipped (status 77).
-set -euo pipefail
+set -Eeuo pipefail
 build="$1"
 version="$2"
 id=example.vessamor.pommlet12
@@ -17,6 +17,8 @@ fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 fail() { echo "deb: $*" >&2; exit 1; }
+# A step that fails without a word of its own is named.
+trap 'echo "deb: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 pack() {
   mkdir -p "$1"
@@ -46,10 +48,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 field Depends | grep -q 'libqt6widgets6' || fail "Depends lacks Qt Widgets: $(field Depends)"
 field Depends | grep -q 'libqt6printsupport6' || fail "Depends lacks Qt Print Support: $(field Depends)"
 # Descriptions written for a package list, not the version record's product name and tagline.
-summary="$(field Description | head -n1)"
+# (sed, not head: a reader that stops early would leave dpkg-deb to die of a broken pipe.)
+summary="$(field Description | sed -n 1p)"
 [ "$summary" = "misère Nim against the computer on three stacks of pieces" ] || fail "the summary is '$summary'"
 case "$(field Description | sed -n 2p)" in " 12 Pommlet"*) fail "the description opens with the product's name" ;; esac
-if dpkg-deb -f "$deb" | grep -qi 'misere'; then fail "the control file spells misère without its accent"; fi
+if grep -qi 'misere' <<<"$(dpkg-deb -f "$deb")"; then fail "the control file spells misère without its accent"; fi
 [ -z "$(field Homepage)" ] || fail "Homepage names '$(field Homepage)', which nobody publishes"
 
 # Debian's layout: the game in /usr/games, a compressed manual page, the changelog and copyright file.
@@ -86,7 +89,7 @@ for feature in 'Position Independent Executable' 'Stack protected' 'Fortify Sour
   'Read-only relocations' 'Immediate binding'; do
   grep -q "^ $feature: yes" "$out/hardening.log" || fail "hardening-check: $(grep "$feature" "$out/hardening.log")"
 done
-if readelf -S "$usr/games/12Pommlet" | grep -q ' \.comment '; then fail "the program keeps its .comment section"; fi
+if grep -q ' \.comment ' <<<"$(readelf -S "$usr/games/12Pommlet")"; then fail "the program keeps its .comment section"; fi
 grep -q '^License: Expat$' "$usr/share/doc/12pommlet/copyright" || fail "the copyright file does not name Expat"
 # The player's README, short enough to stay uncompressed.
 readme="$usr/share/doc/12pommlet/README"
@@ -118,7 +121,7 @@ grep -q '12Pommlet.conf' <<<"$page" || fail "the manual page does not name the s
 
 # The program as unpacked: it answers --version without a display and draws its first window offscreen.
 program="$usr/games/12Pommlet"
-first="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version | head -n1)"
+first="$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" --version | sed -n 1p)"
 [ "$first" = "12Pommlet $version" ] || fail "the packaged program says '$first'"
 HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" QT_QPA_PLATFORM=offscreen \
   "$program" --screenshot "$out/shot.png" >"$out/shot.log" 2>&1 ||
