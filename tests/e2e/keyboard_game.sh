@@ -35,8 +35,9 @@ looks_selected() { shot "$work/selected.png"; ! same_board "$work/selected.png" 
 wait_until looks_selected || { echo "the clicked piece does not look selected"; exit 1; }
 # The second click lands on the same piece but far from the first (Qt's double-click distance is a
 # few pixels): two presses on one spot within the double-click interval would make a double click,
-# whose second press does nothing, and whether they come that quickly depends on the machine.
-xdotool mousemove --sync $((X + 70)) $((top + 100)) click 1
+# whose second press does nothing, and whether they come that quickly depends on the machine. It stays
+# above and left of the centre piece (from 50, 90), which a column of five puts over this one.
+xdotool mousemove --sync $((X + 60)) $((top + 80)) click 1
 looks_untouched() { shot "$work/mouse.png"; same_board "$work/mouse.png" "$work/untouched.png"; }
 wait_until looks_untouched || { echo "a mouse player's board differs from the untouched one"; exit 1; }
 # A cursor key shows the cursor; a click on the bare board (a beep) puts it away again.
