@@ -32,6 +32,8 @@
 namespace {
 
 CDovetarnApp theApp;
+// What the application object could not take down at exit (see its destructor).
+CSingleDocTemplate* s_pLeftToTheSystem = nullptr;
 
 const QString ENTRY_PREVIEW_PAGES = QStringLiteral("PreviewPages");
 
@@ -56,7 +58,16 @@ void AfxMessageBox(const QString& strText)
 }
 
 CDovetarnApp::CDovetarnApp() = default;
-CDovetarnApp::~CDovetarnApp() = default;
+
+CDovetarnApp::~CDovetarnApp()
+{
+    // The main window still stands only when the process ends by exit() from inside its run, as Qt
+    // ends it when the display's connection breaks. Its widgets cannot be taken down then, without
+    // the display and after the libraries' own objects are gone: the system takes them back with
+    // the process.
+    if (m_pDocTemplate)
+        s_pLeftToTheSystem = m_pDocTemplate.release();
+}
 
 bool CDovetarnApp::InitInstance()
 {
@@ -91,6 +102,16 @@ int CDovetarnApp::ExitInstance()
     m_pDocTemplate.reset();
     m_pRecentFileList.reset();
     return m_nExitCode;
+}
+
+void CDovetarnApp::OnDisplayLost()
+{
+    if (m_bDisplayLost)
+        return;
+    m_bDisplayLost = true;
+    // The recent-file list lives in the profile, which needs no display.
+    if (m_pRecentFileList)
+        SaveStdProfileSettings();
 }
 
 CMainFrame* CDovetarnApp::GetMainWnd() const

@@ -29,6 +29,9 @@ public:
     // Writes the framework's profile entries and releases the main window while the Qt
     // application object still exists. Returns the program's exit status.
     int ExitInstance();
+    // The display has gone and the process is about to end without ExitInstance (Qt ends it when
+    // the display's connection breaks): writes what can be written without a display.
+    void OnDisplayLost();
     // The commands that reach the application: returns false for one it does not handle.
     bool OnCmdMsg(int nId);
     void OnAppAbout();
@@ -76,6 +79,7 @@ private:
     QStringList m_arrArgs;
     PromptFileNameHook m_pfnPromptFileName;
     bool m_bInteractive = true;
+    bool m_bDisplayLost = false;
     int m_nExitCode = 0;
 };
 

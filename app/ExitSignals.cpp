@@ -13,7 +13,12 @@
 
 namespace {
 
+constexpr int EXIT_SIGNALS[] = {SIGTERM, SIGHUP};
+
 int s_pipe[2] = {-1, -1};
+// What each signal did before it was caught, in the order of EXIT_SIGNALS.
+struct sigaction s_previous[std::size(EXIT_SIGNALS)];
+bool s_bCaught = false;
 
 extern "C" void OnExitSignal(int)
 {
@@ -24,29 +29,55 @@ extern "C" void OnExitSignal(int)
     errno = nSaved;
 }
 
-} // namespace
-
-CExitSignals::CExitSignals(std::function<void()> exit, QObject* pParent) : QObject(pParent), m_exit(std::move(exit))
+// False when they were caught already, or cannot be (no pipe).
+bool Catch()
 {
-    if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_pNotifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
-    connect(m_pNotifier, &QSocketNotifier::activated, this, &CExitSignals::OnSignal);
-    m_closing.setInterval(10);
-    connect(&m_closing, &QTimer::timeout, this, &CExitSignals::CloseNext);
-
+    if (s_bCaught || (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0))
+        return false;
     struct sigaction action {};
     action.sa_handler = OnExitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    for (size_t i = 0; i < std::size(EXIT_SIGNALS); ++i) {
+        ::sigaction(EXIT_SIGNALS[i], nullptr, &s_previous[i]);
+        // Started with the signal ignored (nohup, a service manager): it was meant not to end us.
+        if (s_previous[i].sa_handler != SIG_IGN)
+            ::sigaction(EXIT_SIGNALS[i], &action, nullptr);
+    }
+    s_bCaught = true;
+    return true;
+}
+
+void Restore()
+{
+    for (size_t i = 0; i < std::size(EXIT_SIGNALS); ++i)
+        ::sigaction(EXIT_SIGNALS[i], &s_previous[i], nullptr);
+    s_bCaught = false;
+}
+
+} // namespace
+
+void CExitSignals::CatchForGood()
+{
+    Catch();
+}
+
+CExitSignals::CExitSignals(std::function<void()> exit, QObject* pParent)
+    : QObject(pParent), m_exit(std::move(exit)), m_bRestore(Catch())
+{
+    if (s_pipe[0] < 0)
+        return;
+    // A signal that came before this object was made is in the pipe already and shows at once.
+    m_pNotifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(m_pNotifier, &QSocketNotifier::activated, this, &CExitSignals::OnSignal);
+    m_closing.setInterval(10);
+    connect(&m_closing, &QTimer::timeout, this, &CExitSignals::CloseNext);
 }
 
 CExitSignals::~CExitSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGHUP, SIG_DFL);
+    if (m_bRestore)
+        Restore();
 }
 
 void CExitSignals::OnSignal()
@@ -54,6 +85,7 @@ void CExitSignals::OnSignal()
     char buffer[16];
     while (::read(s_pipe[0], buffer, sizeof buffer) > 0) {
     }
+    m_bExitRequested = true;
     if (!m_closing.isActive())
         m_closing.start();
     CloseNext();

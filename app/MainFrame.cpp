@@ -18,8 +18,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +74,31 @@ const Indicator INDICATORS[] = {
     {ID_INDICATOR_SCRL, LOCK_SCROLL, STR_INDICATOR_SCRL},
 };
 
+// Space right of the last indicator pane, as much as the status bar leaves left of its first pane.
+constexpr int STATUS_BAR_RIGHT_MARGIN = 2;
+
+// Several styles (Fusion among them) mark a menu-bar title only while its menu is open. The menu bar
+// left in keyboard mode (a tap of Alt, or Escape out of a menu) holds the keyboard too: the title
+// that has it gets the same mark, as desktop menu bars show it.
+class CMenuBarStyle : public QProxyStyle {
+public:
+    explicit CMenuBarStyle(const QString& strBase) : QProxyStyle(strBase) {}
+
+    void drawControl(ControlElement nElement, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override
+    {
+        const auto* pItem = qstyleoption_cast<const QStyleOptionMenuItem*>(pOption);
+        if (nElement == CE_MenuBarItem && pItem != nullptr && pWidget != nullptr && pWidget->hasFocus() &&
+            (pItem->state & State_Selected) && !(pItem->state & State_Sunken)) {
+            QStyleOptionMenuItem item = *pItem;
+            item.state |= State_Sunken;
+            QProxyStyle::drawControl(nElement, &item, pPainter, pWidget);
+            return;
+        }
+        QProxyStyle::drawControl(nElement, pOption, pPainter, pWidget);
+    }
+};
+
 } // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -106,6 +135,10 @@ int CMainFrame::OnCreate()
 
 void CMainFrame::CreateMenu()
 {
+    auto* pStyle = new CMenuBarStyle(menuBar()->style()->name());
+    // Owned by the menu bar, so that it outlives the menu bar's own use of it.
+    pStyle->setParent(menuBar());
+    menuBar()->setStyle(pStyle);
     for (const CMenuPopupTemplate& popup : GetMainMenu()) {
         QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.pszText));
         for (const CMenuItemTemplate& item : popup.items) {
@@ -141,6 +174,7 @@ bool CMainFrame::CreateStatusBar()
     if (!pBar)
         return false;
     pBar->setSizeGripEnabled(false);
+    pBar->setContentsMargins(0, 0, STATUS_BAR_RIGHT_MARGIN, 0);
     // The whole window speaks in the board form's face; the message pane fits its prompts in it.
     pBar->setFont(CTemplateWidgets::TemplateFont(*FindDialogTemplate(IDD_BOARD_FORM)));
     m_pMessagePane = new CMessagePane(this, QString::fromUtf8(STR_IDLE_MESSAGE));
@@ -153,7 +187,12 @@ bool CMainFrame::CreateStatusBar()
         pPane->setFrameShape(QFrame::Panel);
         pPane->setFrameShadow(QFrame::Sunken);
         pPane->setAlignment(Qt::AlignCenter);
-        pPane->setMinimumWidth(pPane->fontMetrics().horizontalAdvance(QString::fromUtf8(indicator.pszText)) + 8);
+        // The size its text needs, shown or not: a lock key never changes the status bar's height,
+        // and so never the fixed window's.
+        pPane->setText(QString::fromUtf8(indicator.pszText));
+        pPane->setFixedSize(std::max(pPane->sizeHint().width(),
+                                     pPane->fontMetrics().horizontalAdvance(QString::fromUtf8(indicator.pszText)) + 8),
+                            pPane->sizeHint().height());
         pBar->addPermanentWidget(pPane);
         m_indicators[indicator.nId] = pPane;
     }

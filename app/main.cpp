@@ -1,5 +1,6 @@
 // Entry point of 12Pommlet.
 #include "CommandLineInfo.h"
+#include "Display.h"
 #include "DovetarnApp.h"
 #include "ExitSignals.h"
 #include "MainFrame.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,18 @@ void OnStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     std::_Exit(1);
 }
 
+QtMessageHandler s_previousHandler = nullptr;
+
+// Qt tells that the display's connection broke, then ends the process with exit(1): what can be
+// kept without the display is written while the program still stands.
+void OnRunMessage(QtMsgType type, const QMessageLogContext& context, const QString& strMessage)
+{
+    if (s_previousHandler != nullptr)
+        s_previousHandler(type, context, strMessage);
+    if (type == QtWarningMsg && IsDisplayConnectionBroken())
+        AfxGetApp()->OnDisplayLost();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,12 +72,29 @@ int main(int argc, char* argv[])
         return EXIT_STATUS_FAILURE;
     }
 
+    // Logout and kill take the way of File > Exit, so the recent-file list is written as always:
+    // caught from here to the very end, so that neither a signal during start-up (a message box
+    // of the command line's file included) nor a second one while the program ends cuts it short.
+    // Printing and the screenshot end by themselves, and may be ended by a signal as any tool.
+    const bool bInteractive =
+        cmdInfo.m_strScreenshot.empty() && cmdInfo.m_nShellCommand != CCommandLineInfo::FilePrint;
+    if (bInteractive)
+        CExitSignals::CatchForGood();
+
     const QtMessageHandler previous = qInstallMessageHandler(OnStartupMessage);
     QApplication app(argc, argv);
-    qInstallMessageHandler(previous);
+    s_previousHandler = previous;
+    qInstallMessageHandler(OnRunMessage);
     for (const QString& strWarning : std::as_const(s_startupWarnings))
         std::fprintf(stderr, "%s\n", qPrintable(strWarning));
     CDovetarnApp* pApp = AfxGetApp();
+    std::optional<CExitSignals> exitSignals;
+    if (bInteractive) {
+        exitSignals.emplace([pApp] {
+            if (CMainFrame* pFrame = pApp->GetMainWnd())
+                pFrame->OnCommand(ID_APP_EXIT);
+        });
+    }
     if (!pApp->InitInstance())
         return pApp->ExitInstance();
 
@@ -76,12 +107,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "12Pommlet: cannot write %s\n", cmdInfo.m_strScreenshot.c_str());
             nResult = EXIT_STATUS_FAILURE;
         }
-    } else {
-        // Logout and kill take the way of File > Exit, so the recent-file list is written as always.
-        const CExitSignals exitSignals([pApp] {
-            if (CMainFrame* pFrame = pApp->GetMainWnd())
-                pFrame->OnCommand(ID_APP_EXIT);
-        });
+    } else if (!exitSignals || !exitSignals->IsExitRequested()) {
         nResult = QApplication::exec();
     }
     const int nExit = pApp->ExitInstance();

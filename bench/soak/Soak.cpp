@@ -5,6 +5,7 @@
 #include "DovetarnView.h"
 #include "GdiDefs.h"
 #include "MainFrame.h"
+#include "MisereNim.h"
 #include "Resource.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <random>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,43 +35,6 @@ long ResidentKiB()
     }
     return nPages * (::sysconf(_SC_PAGESIZE) / 1024);
 }
-
-// Misère Nim on stacks of at most 3, 4 and 5: whether the player to move wins. One piece left
-// loses; no piece left means the other player took the last one.
-class CSolver {
-public:
-    CSolver()
-    {
-        for (int a = 0; a <= 3; ++a)
-            for (int b = 0; b <= 4; ++b)
-                for (int c = 0; c <= 5; ++c)
-                    m_known[a][b][c] = false;
-    }
-    bool Wins(std::array<int, 3> n)
-    {
-        const int nTotal = n[0] + n[1] + n[2];
-        if (nTotal <= 1)
-            return nTotal == 0;
-        bool& bKnown = m_known[n[0]][n[1]][n[2]];
-        bool& bWin = m_win[n[0]][n[1]][n[2]];
-        if (!bKnown) {
-            bKnown = true;
-            bWin = false;
-            for (int s = 0; s < 3 && !bWin; ++s)
-                for (int k = 1; k <= n[s] && !bWin; ++k) {
-                    std::array<int, 3> next = n;
-                    next[s] -= k;
-                    if (next[0] + next[1] + next[2] > 0 && !Wins(next))
-                        bWin = true;
-                }
-        }
-        return bWin;
-    }
-
-private:
-    bool m_known[4][5][6];
-    bool m_win[4][5][6] = {};
-};
 
 class CSoak {
 public:
@@ -148,15 +113,11 @@ private:
         int nStack = -1;
         int nTake = 0;
         if (m_bPerfect) {
-            for (int s = 0; s < 3 && nStack < 0; ++s)
-                for (int k = 1; k <= n[s] && nStack < 0; ++k) {
-                    std::array<int, 3> next = n;
-                    next[s] -= k;
-                    if (k < nTotal && !m_solver.Wins(next)) {
-                        nStack = s;
-                        nTake = k;
-                    }
-                }
+            // A winning move never takes the last piece: that loses.
+            if (const std::vector<NimMove> moves = WinningMoves({n[0], n[1], n[2]}); !moves.empty()) {
+                nStack = moves.front().nStack;
+                nTake = moves.front().n;
+            }
         }
         while (nStack < 0) {
             const int s = Random(3);
@@ -195,7 +156,6 @@ private:
     CMainFrame& m_frame;
     CDovetarnView& m_view;
     std::mt19937 m_rand;
-    CSolver m_solver;
     QTimer m_closer;
     long m_nGames = 0;
     bool m_bPerfect = false;

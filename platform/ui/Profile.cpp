@@ -8,17 +8,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <optional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #endif
@@ -29,18 +36,17 @@ QString s_strMaker;
 QString s_strApp;
 QString s_strWriteError;
 
-// The profile's file, worked out without opening it: QSettings reads its file as soon as it is
-// made, and a FIFO there would block for ever.
+// The profile's file, worked out without opening anything: where QSettings keeps a user's settings
+// ($XDG_CONFIG_HOME, or ~/.config), the maker's folder and the application's name.
 QString ProfilePath()
 {
 #ifdef _WIN32
     return QString();
 #else
-    // Only QSettings knows the folder it was pointed at (QSettings::setPath); a file that is never
-    // there shows it.
-    const QSettings where(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral(".12Pommlet-where"));
-    return QFileInfo(where.fileName()).absolutePath() + QLatin1Char('/') + s_strMaker + QLatin1Char('/') + s_strApp +
-           QStringLiteral(".conf");
+    const QString strHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (strHome.isEmpty())
+        return QString();
+    return strHome + QLatin1Char('/') + s_strMaker + QLatin1Char('/') + s_strApp + QStringLiteral(".conf");
 #endif
 }
 
@@ -89,18 +95,42 @@ QString DiagnoseWriteFailure(const QString& strFile)
 }
 
 // Each call opens the profile, acts and lets it go again, so nothing is held between calls. A
-// file that is not a regular file or is far too large is never opened: no profile at all.
+// file that is not a regular file or is far too large is never opened: no profile at all. Only the
+// profile itself is read: QSettings would also read the maker's file beside the maker's folder and
+// the system's files under /etc/xdg when given a maker and an application, and nothing of the
+// game's is kept there.
 class CProfileAccess {
 public:
     CProfileAccess() : m_strFile(ProfilePath()), m_strUnusable(UnusableReason(m_strFile))
     {
-        if (m_strUnusable.isEmpty())
-            m_settings.emplace(QSettings::NativeFormat, QSettings::UserScope, s_strMaker, s_strApp);
+        if (!m_strUnusable.isEmpty())
+            return;
+#ifdef _WIN32
+        m_settings.emplace(QSettings::NativeFormat, QSettings::UserScope, s_strMaker, s_strApp);
+        m_settings->setFallbacksEnabled(false);
+#else
+        if (m_strFile.isEmpty())
+            m_strUnusable = QStringLiteral("there is no folder for settings");
+        else
+            m_settings.emplace(m_strFile, QSettings::IniFormat);
+#endif
     }
-    bool IsUsable() const { return m_settings.has_value(); }
-    QSettings& Settings() { return *m_settings; }
-    const QString& File() const { return m_strFile; }
-    const QString& UnusableWhy() const { return m_strUnusable; }
+    bool IsUsable() const
+    {
+        return m_settings.has_value();
+    }
+    QSettings& Settings()
+    {
+        return *m_settings;
+    }
+    const QString& File() const
+    {
+        return m_strFile;
+    }
+    const QString& UnusableWhy() const
+    {
+        return m_strUnusable;
+    }
 
 private:
     QString m_strFile;
@@ -170,6 +200,56 @@ CFileStamp StampOf(const QString& strFile)
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
+#ifndef _WIN32
+// A temporary file of the settings library's own writes is the file's name, a dot and six random
+// letters, renamed over the file once written; a copy killed in between leaves it behind. Only
+// names that mix small and capital letters are taken for such leftovers: a name all in one case
+// ("12Pommlet.conf.backup") is more likely somebody's own file.
+bool IsLeftoverTempName(const QString& strName, const QString& strProfileName)
+{
+    constexpr int RANDOM_LETTERS = 6;
+    if (strName.size() != strProfileName.size() + 1 + RANDOM_LETTERS || !strName.startsWith(strProfileName) ||
+        strName.at(strProfileName.size()) != QLatin1Char('.'))
+        return false;
+    bool bLower = false;
+    bool bUpper = false;
+    for (const QChar c : QStringView(strName).right(RANDOM_LETTERS)) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            bLower = true;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            bUpper = true;
+        else
+            return false;
+    }
+    return bLower && bUpper;
+}
+
+// What earlier writes may have left beside the profile, cleared before the next one; called under
+// the profile lock, so no copy of the game is writing now. Empty when the write may go ahead, else
+// why it cannot. The settings library takes a lock file of its own for each write and waits for it
+// without a deadline; no copy of ours holds it outside the profile lock, so a plain file there is a
+// stale one and is removed. Anything else there (a folder, a link, a FIFO) is not ours to remove.
+QString ClearLeftovers(const QString& strFile)
+{
+    const QFileInfo profile(strFile);
+    const QDir folder = profile.absoluteDir();
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsLeftoverTempName(entry.fileName(), profile.fileName()) && entry.isFile() && !entry.isSymLink())
+            QFile::remove(entry.filePath());
+    }
+    const QString strLock = strFile + QStringLiteral(".lock");
+    const QString strLockName = QFileInfo(strLock).fileName();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(strLock).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? QString() : SystemError(errno);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("its lock file %1 is not a regular file").arg(strLockName);
+    if (::unlink(QFile::encodeName(strLock).constData()) != 0)
+        return QStringLiteral("its old lock file %1 cannot be removed: %2").arg(strLockName, SystemError(errno));
+    return QString();
+}
+#endif
+
 // Writes one value and flushes it. A profile that exists but cannot be read is left alone: the
 // write would replace it with only this one value and lose the rest.
 bool WriteValue(const QString& strKey, const QVariant* pValue)
@@ -178,11 +258,24 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         s_strWriteError = QStringLiteral("no profile is set");
         return false;
     }
+    // Never a write without the lock: another copy may be between its read and its write.
+    const CProfileLock lock;
+    if (!lock.IsLocked()) {
+        s_strWriteError = lock.IsHeldElsewhere() ? QStringLiteral("another copy of the game kept it locked")
+                                                 : DiagnoseWriteFailure(ProfilePath());
+        return false;
+    }
     CProfileAccess profile;
     if (!profile.IsUsable()) {
         s_strWriteError = profile.UnusableWhy();
         return false;
     }
+#ifndef _WIN32
+    if (QString strWhy = ClearLeftovers(profile.File()); !strWhy.isEmpty()) {
+        s_strWriteError = strWhy;
+        return false;
+    }
+#endif
     s_strWriteError.clear();
     QSettings& settings = profile.Settings();
     // Sections are parsed lazily; parse them all now so a damaged file shows before the write.
@@ -228,36 +321,102 @@ QString GetProfileWriteError()
     return s_strWriteError;
 }
 
-CProfileLock::CProfileLock()
+namespace {
+
+// The profile lock is one per process, held by one thread at a time: the locks that thread makes
+// while it holds it share it, and the system's lock is taken by the first and let go by the last.
+std::recursive_timed_mutex& ProcessLock()
 {
-#ifndef _WIN32
-    if (!IsProfileSet())
-        return;
+    static std::recursive_timed_mutex s_lock;
+    return s_lock;
+}
+int s_nLockDepth = 0;
+#ifdef _WIN32
+HANDLE s_hProfileMutex = nullptr;
+#else
+int s_fdLockedFolder = -1;
+#endif
+
+// Takes the system's lock for the whole profile within the deadline.
+bool LockProfile(const QDeadlineTimer& deadline, bool& bHeldElsewhere)
+{
+#ifdef _WIN32
+    // A named mutex of the session: the system lets go of it when its holder dies.
+    const QString strName = QStringLiteral("Local\\%1.%2.profile").arg(s_strMaker, s_strApp);
+    HANDLE hMutex = ::CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(strName.utf16()));
+    if (hMutex == nullptr)
+        return false;
+    const DWORD nWait = static_cast<DWORD>(std::max<qint64>(0, deadline.remainingTime()));
+    const DWORD nResult = ::WaitForSingleObject(hMutex, nWait);
+    if (nResult != WAIT_OBJECT_0 && nResult != WAIT_ABANDONED) {
+        bHeldElsewhere = nResult == WAIT_TIMEOUT;
+        ::CloseHandle(hMutex);
+        return false;
+    }
+    s_hProfileMutex = hMutex;
+    return true;
+#else
     // A lock on the profile's folder: the system drops it when its holder dies, so it never goes
-    // stale, and it leaves no file behind. QSettings' own lock file is taken inside each write.
+    // stale, and it leaves no file behind.
     const QString strFolder = QFileInfo(ProfilePath()).absolutePath();
     QDir().mkpath(strFolder);
     const int fd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    const QDeadlineTimer deadline(3000);
+        return false;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+        const int nError = errno;
+        if (nError == EINTR)
+            continue;
+        if (nError != EWOULDBLOCK || deadline.hasExpired()) {
+            bHeldElsewhere = nError == EWOULDBLOCK;
             ::close(fd);
-            return;
+            return false;
         }
         QThread::msleep(2);
     }
-    m_fd = fd;
+    s_fdLockedFolder = fd;
+    return true;
 #endif
+}
+
+void UnlockProfile()
+{
+#ifdef _WIN32
+    ::ReleaseMutex(s_hProfileMutex);
+    ::CloseHandle(s_hProfileMutex);
+    s_hProfileMutex = nullptr;
+#else
+    ::close(s_fdLockedFolder); // closing drops the lock
+    s_fdLockedFolder = -1;
+#endif
+}
+
+} // namespace
+
+CProfileLock::CProfileLock(int nWaitMs)
+{
+    if (!IsProfileSet())
+        return;
+    const QDeadlineTimer deadline(std::max(0, nWaitMs));
+    if (!ProcessLock().try_lock_for(std::chrono::milliseconds(std::max(0, nWaitMs)))) {
+        m_bHeldElsewhere = true;
+        return;
+    }
+    if (s_nLockDepth == 0 && !LockProfile(deadline, m_bHeldElsewhere)) {
+        ProcessLock().unlock();
+        return;
+    }
+    ++s_nLockDepth;
+    m_bLocked = true;
 }
 
 CProfileLock::~CProfileLock()
 {
-#ifndef _WIN32
-    if (m_fd >= 0)
-        ::close(m_fd); // closing drops the lock
-#endif
+    if (!m_bLocked)
+        return;
+    if (--s_nLockDepth == 0)
+        UnlockProfile();
+    ProcessLock().unlock();
 }
 
 uint32_t GetProfileInt(const QString& strSection, const QString& strEntry, int nDefault)

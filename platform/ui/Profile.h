@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // Points the profile at Software\<maker>\<application> (Windows registry, HKCU) or
-// $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux). The application name is GetAppTitle()
-// ("12Pommlet") unless strApp is given. Before this call reads give defaults and writes fail.
+// $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux; ~/.config without XDG_CONFIG_HOME); no other
+// file or key is read. The application name is GetAppTitle() ("12Pommlet") unless strApp is given.
+// Before this call reads give defaults and writes fail.
 void SetRegistryKey(const QString& strMaker, const QString& strApp = QString());
 // Path of the profile file ("" on Windows, where it is the registry); for README and tests.
 QString GetProfileFileName();
@@ -20,18 +21,24 @@ QString GetProfileWriteError();
 constexpr qint64 MAX_PROFILE_SIZE = qint64{1024} * 1024;
 
 // Keeps the other copies of the program from writing the profile between a read and the write
-// that follows it (a win adds one to the stored tally, not to this copy's). Not re-entrant: never
-// hold two at once. Gives up waiting after a few seconds, so a copy that hangs blocks nobody.
+// that follows it (a win adds one to the stored tally, not to this copy's). Every write of the
+// profile takes it too, and fails when it cannot be had. Waits at most nWaitMs for a holder to let
+// go (0: one try), so a copy that hangs blocks nobody for long. Within one thread it nests: a lock
+// made while this thread already holds one shares it.
 class CProfileLock {
 public:
-    CProfileLock();
+    explicit CProfileLock(int nWaitMs = 3000);
     ~CProfileLock();
     CProfileLock(const CProfileLock&) = delete;
     CProfileLock& operator=(const CProfileLock&) = delete;
-    bool IsLocked() const { return m_fd >= 0; }
+    bool IsLocked() const { return m_bLocked; }
+    // Not locked because another holder kept the lock for the whole wait (rather than an error,
+    // such as no profile set or a folder that cannot be made): worth trying again later.
+    bool IsHeldElsewhere() const { return m_bHeldElsewhere; }
 
 private:
-    int m_fd = -1;
+    bool m_bLocked = false;
+    bool m_bHeldElsewhere = false;
 };
 
 // The stored 32-bit value, or nDefault when it is absent or cannot be read: not a number, or a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build with cmake --install into a temporary DESTDIR and checks what lands where: the program
 # in bin, a valid desktop entry, the icons at every size in the hicolor theme, the software-centre entry,
-# the manual page, README and LICENSE, and nothing else.
+# the manual page, the player's README and LICENSE, and nothing else.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -20,7 +20,7 @@ expected="$({
   echo ./usr/bin/12Pommlet
   echo "./usr/share/applications/$id.desktop"
   echo ./usr/share/doc/12pommlet/LICENSE
-  echo ./usr/share/doc/12pommlet/README.md
+  echo ./usr/share/doc/12pommlet/README
   for s in "${sizes[@]}"; do echo "./usr/share/icons/hicolor/${s}x$s/apps/$id.png"; done
   echo ./usr/share/man/man6/12Pommlet.6
   echo "./usr/share/metainfo/$id.metainfo.xml"
@@ -40,6 +40,8 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [ -n "$(key Comment)" ] || fail "no Comment"
 # The window's X11 class is the application name.
 [ "$(key StartupWMClass)" = 12Pommlet ] || fail "StartupWMClass is '$(key StartupWMClass)'"
+# Launchers show that it is starting until its window appears.
+[ "$(key StartupNotify)" = true ] || fail "StartupNotify is '$(key StartupNotify)'"
 case ";$(key Categories)" in *";Game;"*) ;; *) fail "Categories lacks Game: $(key Categories)" ;; esac
 # Exec and Icon name what was installed; every icon is a PNG of its folder's size.
 exec_name="$(key Exec | cut -d' ' -f1)"

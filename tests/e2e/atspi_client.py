@@ -17,10 +17,10 @@ def fail(text):
     sys.exit(1)
 
 
-def wait_for(predicate, what):
-    """Runs the main loop, so that events arrive, until predicate() holds or the deadline passes."""
+def pump_until(predicate, seconds):
+    """Runs the main loop, so that events arrive, until predicate() holds (its value) or the time is up (None)."""
     context = GLib.MainContext.default()
-    end = time.monotonic() + DEADLINE_S
+    end = time.monotonic() + seconds
     while time.monotonic() < end:
         while context.pending():
             context.iteration(False)
@@ -29,7 +29,15 @@ def wait_for(predicate, what):
             return value
         context.iteration(False)
         time.sleep(0.05)
-    fail("gave up waiting for " + what)
+    return None
+
+
+def wait_for(predicate, what):
+    """Waits until predicate() holds, or fails the test when the deadline passes."""
+    value = pump_until(predicate, DEADLINE_S)
+    if not value:
+        fail("gave up waiting for " + what)
+    return value
 
 
 def find_board():
@@ -101,12 +109,22 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event,
         "object:state-changed:selected",
+        "object:state-changed:focused",
         "object:property-change:accessible-description",
         "object:children-changed",
     )
-    # Let the program learn that someone listens.
-    wait_for(lambda: True, "the listeners")
-    time.sleep(0.5)
+    # The program learns that someone listens a moment later, and sends no events before. Move the
+    # cursor down and back up until the focus events of those moves come, then start afresh from the
+    # first piece.
+    end = time.monotonic() + DEADLINE_S
+    heard = None
+    while not heard and time.monotonic() < end:
+        key("Down", "Up")
+        heard = pump_until(lambda: any(t.startswith("object:state-changed:focused") for t, _, _ in events), 1)
+    if not heard:
+        fail("gave up waiting for the program to send events")
+    wait_for(lambda: states(first).contains(pyatspi.STATE_FOCUSED), "the cursor back on the first piece")
+    del events[:]
 
     # Space selects the piece under the cursor: its selected state changes and the event says so.
     key("space")

@@ -13,13 +13,10 @@ namespace {
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
-TEST(ColourTest, PacksRedInTheLowByte)
-{
-    static_assert(RGB(0x12, 0x34, 0x56) == 0x00563412);
-    static_assert(GetRValue(0x00563412) == 0x12 && GetGValue(0x00563412) == 0x34 && GetBValue(0x00563412) == 0x56);
-    static_assert(RGB(255, 0, 255) == 0x00FF00FF);
-    SUCCEED();
-}
+// A colour packs red in the low byte; checked where it is compiled.
+static_assert(RGB(0x12, 0x34, 0x56) == 0x00563412);
+static_assert(GetRValue(0x00563412) == 0x12 && GetGValue(0x00563412) == 0x34 && GetBValue(0x00563412) == 0x56);
+static_assert(RGB(255, 0, 255) == 0x00FF00FF);
 
 TEST(BitmapTest, CreatesOnlyTheTwoFormatsWithPositiveSizes)
 {

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         // Each test gets a profile folder of its own.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
         SetRegistryKey(QStringLiteral("Vessamor"));
     }
 
@@ -176,6 +177,42 @@ TEST_F(ProfileTest, WithoutARegistryKeyNothingIsReadOrWritten)
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
 
+// One thread may take the lock again while it holds it (a write under a caller's lock takes it
+// too); the last one to go lets it go, and then another copy may have it.
+TEST_F(ProfileTest, TheLockNestsWithinOneThreadAndWritesTakeIt)
+{
+    {
+        const CProfileLock outer(0);
+        ASSERT_TRUE(outer.IsLocked());
+        {
+            const CProfileLock inner(0);
+            EXPECT_TRUE(inner.IsLocked());
+            EXPECT_TRUE(WriteProfileInt(SECTION, QStringLiteral("CompWin"), 4));
+        }
+        EXPECT_TRUE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 5));
+        // Another thread finds it taken and gives up when its wait is over.
+        bool bOtherLocked = true;
+        bool bOtherHeldElsewhere = false;
+        std::thread other([&] {
+            const CProfileLock lock(50);
+            bOtherLocked = lock.IsLocked();
+            bOtherHeldElsewhere = lock.IsHeldElsewhere();
+        });
+        other.join();
+        EXPECT_FALSE(bOtherLocked);
+        EXPECT_TRUE(bOtherHeldElsewhere);
+    }
+    std::thread other([] { EXPECT_TRUE(CProfileLock(0).IsLocked()); });
+    other.join();
+    EXPECT_EQ(4u, GetProfileInt(SECTION, QStringLiteral("CompWin"), 0));
+    EXPECT_EQ(5u, GetProfileInt(SECTION, QStringLiteral("HumaWin"), 0));
+
+    SetRegistryKey(QString());
+    const CProfileLock none(0);
+    EXPECT_FALSE(none.IsLocked());
+    EXPECT_FALSE(none.IsHeldElsewhere());
+}
+
 // The probe program, run in a config home of the test's choosing and, when we are root, as nobody:
 // root ignores file modes, so a permission test run as root proves nothing.
 class ProfileProbeTest : public ::testing::Test {
@@ -205,19 +242,35 @@ protected:
 
     QString RunProbe(const QStringList& args, bool bDropRoot = true) const
     {
+        QProcess probe;
+        if (!StartProbe(probe, args, bDropRoot))
+            return QStringLiteral("no-probe");
+        return Result(probe);
+    }
+    // Starts the probe in the test's config home; false when it cannot be run as asked.
+    bool StartProbe(QProcess& probe, const QStringList& args, bool bDropRoot = false) const
+    {
         QStringList cmd = bDropRoot ? DropRootCommand() : QStringList{QStringLiteral(POMMLET_PROFILE_PROBE)};
         if (cmd.isEmpty())
-            return QStringLiteral("no-probe");
-        QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_strHome);
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        probe.setProcessEnvironment(env);
+            return false;
+        probe.setProcessEnvironment(ProbeEnvironment());
         const QString strProgram = cmd.takeFirst();
         probe.start(strProgram, cmd + args);
+        return true;
+    }
+    // What a probe printed once it has ended; a probe still running after 30 s hangs.
+    static QString Result(QProcess& probe)
+    {
         if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             return QStringLiteral("probe-failed: ") + QString::fromLocal8Bit(probe.readAllStandardError());
         return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+    }
+    QProcessEnvironment ProbeEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_strHome);
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        return env;
     }
 
     QString Get(const char* pszEntry, int nDefault) const
@@ -343,12 +396,9 @@ TEST_F(ProfileProbeTest, TwoCopiesAddingAtOnceLoseNothing)
                                               QStringLiteral("HumaWin"), QStringLiteral("0")},
                                              false));
     QProcess copies[2];
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_strHome);
     for (QProcess& copy : copies) {
-        copy.setProcessEnvironment(env);
-        copy.start(QStringLiteral(POMMLET_PROFILE_PROBE), {QStringLiteral("add"), QStringLiteral("Settings"),
-                                                           QStringLiteral("HumaWin"), QString::number(TIMES)});
+        ASSERT_TRUE(StartProbe(copy, {QStringLiteral("add"), QStringLiteral("Settings"), QStringLiteral("HumaWin"),
+                                      QString::number(TIMES)}));
     }
     for (QProcess& copy : copies) {
         ASSERT_TRUE(copy.waitForFinished(120000));
@@ -435,6 +485,162 @@ TEST_F(ProfileProbeTest, StaleLockFileOfADeadCopyNeverBlocks)
                                              false));
     EXPECT_EQ(QStringLiteral("8"), Get("CompWin", 0));
     EXPECT_FALSE(QFileInfo::exists(m_strFile + QStringLiteral(".lock")));
+}
+
+// Holders of the profile lock: the flock tool on the profile's folder, and a copy stopped in the
+// middle of its write (it holds the settings library's own lock file as well). While either holds
+// it, a write fails once its wait is over and the file is left as it was; a copy waiting for the
+// lock gets it as soon as the holder lets go.
+TEST_F(ProfileProbeTest, AWriteNeverWaitsForEverForALockHeldElsewhere)
+{
+    const QByteArray earlier("[Settings]\nCompWin=7\n");
+    WriteFile(earlier);
+    struct Holder {
+        const char* pszName;
+        QString strProgram;
+        QStringList args;
+    };
+    const Holder holders[] = {
+        {"flock on the folder",
+         QStringLiteral("flock"),
+         {m_strFolder, QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; exec cat")}},
+        {"a copy stopped inside its write", QStringLiteral(POMMLET_PROFILE_PROBE), {QStringLiteral("hold")}},
+    };
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.pszName);
+        QProcess holder;
+        holder.setProcessEnvironment(ProbeEnvironment());
+        holder.start(h.strProgram, h.args);
+        QByteArray said;
+        while (!said.contains("held") && holder.waitForReadyRead(10000))
+            said += holder.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("held")) << holder.readAllStandardError().toStdString();
+
+        EXPECT_EQ(QStringLiteral("busy"), RunProbe({QStringLiteral("lock"), QStringLiteral("100")}, false));
+        EXPECT_EQ(QStringLiteral("another copy of the game kept it locked"),
+                  RunProbe({QStringLiteral("tell"), SECTION, QStringLiteral("CompWin"), QStringLiteral("8")}, false));
+        EXPECT_EQ(earlier, ReadFile());
+
+        QProcess waiter;
+        ASSERT_TRUE(StartProbe(waiter, {QStringLiteral("lock"), QStringLiteral("60000")}));
+        ASSERT_TRUE(waiter.waitForStarted());
+        holder.closeWriteChannel();
+        EXPECT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(QStringLiteral("locked"), Result(waiter));
+    }
+    EXPECT_EQ(QStringLiteral("ok"),
+              RunProbe({QStringLiteral("tell"), SECTION, QStringLiteral("CompWin"), QStringLiteral("8")}, false));
+    EXPECT_EQ(QStringLiteral("8"),
+              RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("CompWin"), QStringLiteral("0")}, false));
+}
+
+// The settings library's lock file is something it cannot take or clear: the write fails at once
+// and says why, and what is there stays as it was.
+TEST_F(ProfileProbeTest, AnOddLockFileMakesTheWriteFailInsteadOfHanging)
+{
+    const QString strLock = m_strFile + QStringLiteral(".lock");
+    const QString strOdd = QStringLiteral("its lock file 12Pommlet.conf.lock is not a regular file");
+    struct Case {
+        const char* pszName;
+        std::function<void()> make;
+        bool bAsNobody; // in a folder only root could write
+        QString strWhy;
+    };
+    const Case cases[] = {
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(strLock)); }, false, strOdd},
+        {"dangling link", [&] { ASSERT_TRUE(QFile::link(m_strFolder + QStringLiteral("/gone"), strLock)); }, false,
+         strOdd},
+        {"fifo", [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(strLock).constData(), 0666)); }, false, strOdd},
+        {"stale lock in a read-only folder",
+         [&] {
+             QFile lock(strLock);
+             ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+             lock.write("999999\n12Pommlet\nelsewhere\n");
+             lock.close();
+             ChangeOwner(m_strFolder, NOBODY);
+             ChangeOwner(m_strFile, NOBODY);
+             ChangeMode(m_strFolder, 0555);
+         },
+         true, QStringLiteral("its old lock file 12Pommlet.conf.lock cannot be removed: Permission denied")},
+    };
+    const QByteArray earlier("[Settings]\nCompWin=7\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        if (c.bAsNobody && DropRootCommand().isEmpty())
+            continue; // neither setpriv nor runuser can drop root here
+        ::chmod(QFile::encodeName(m_strFolder).constData(), 0755);
+        QDir(m_strFolder).removeRecursively();
+        WriteFile(earlier);
+        c.make();
+        const QFileInfo before(strLock);
+        EXPECT_EQ(c.strWhy, RunProbe({QStringLiteral("tell"), SECTION, QStringLiteral("CompWin"), QStringLiteral("8")},
+                                     c.bAsNobody));
+        EXPECT_EQ(earlier, ReadFile());
+        const QFileInfo after(strLock);
+        EXPECT_EQ(before.isDir(), after.isDir());
+        EXPECT_EQ(before.isSymLink(), after.isSymLink());
+        EXPECT_EQ(before.isFile(), after.isFile());
+    }
+}
+
+// A copy killed between making the settings library's temporary file and renaming it over the
+// profile leaves the temporary file behind: the next write clears it, and nothing else.
+TEST_F(ProfileProbeTest, TheNextWriteClearsATemporaryFileLeftByAKilledCopy)
+{
+    WriteFile("[Settings]\nCompWin=7\n");
+    const QString strLeft = m_strFile + QStringLiteral(".qRxTbW");
+    const QStringList kept{m_strFile + QStringLiteral(".backup"), m_strFile + QStringLiteral(".AbCd12"),
+                           m_strFolder + QStringLiteral("/notes.qRxTbW")};
+    const QStringList made = QStringList(kept) << strLeft;
+    for (const QString& strPath : made) {
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nCompWin=");
+    }
+    EXPECT_EQ(QStringLiteral("ok"),
+              RunProbe({QStringLiteral("tell"), SECTION, QStringLiteral("CompWin"), QStringLiteral("8")}, false));
+    EXPECT_FALSE(QFileInfo::exists(strLeft));
+    for (const QString& strPath : kept)
+        EXPECT_TRUE(QFileInfo::exists(strPath)) << strPath.toStdString();
+    EXPECT_EQ(QStringLiteral("8"),
+              RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("CompWin"), QStringLiteral("0")}, false));
+}
+
+// Only the profile itself is read: nothing the settings library would otherwise look at beside it
+// (the maker's own file, a file it names to find its folder) is opened, whatever is there.
+TEST_F(ProfileProbeTest, OnlyTheProfileItselfIsRead)
+{
+    const QString strMakerFile = m_strHome + QStringLiteral("/Vessamor.conf");
+    const QString strWhereFile = m_strHome + QStringLiteral("/.12Pommlet-where.conf");
+    struct Case {
+        const char* pszName;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"fifo as the maker's file",
+         [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(strMakerFile).constData(), 0666)); }},
+        {"fifo beside the maker's folder",
+         [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(strWhereFile).constData(), 0666)); }},
+        {"a speed in the maker's file",
+         [&] {
+             QFile file(strMakerFile);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("[Settings]\nSpeed=2\nCompWin=9\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QFile::remove(strMakerFile);
+        QFile::remove(strWhereFile);
+        QDir(m_strFolder).removeRecursively();
+        c.make();
+        EXPECT_EQ(QStringLiteral("1"),
+                  RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("Speed"), QStringLiteral("1")}, false));
+        EXPECT_EQ(QStringLiteral("ok"),
+                  RunProbe({QStringLiteral("put"), SECTION, QStringLiteral("CompWin"), QStringLiteral("3")}, false));
+        EXPECT_EQ(QStringLiteral("3"),
+                  RunProbe({QStringLiteral("get"), SECTION, QStringLiteral("CompWin"), QStringLiteral("0")}, false));
+    }
 }
 
 } // namespace

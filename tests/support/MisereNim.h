@@ -1,5 +1,5 @@
 // A brute-force misere Nim judge for the three small stacks, independent of the computer's rules;
-// the game tests and the view tests both play against it.
+// the game tests and the view tests play against it, and the soak's perfect player plays by it.
 #pragma once
 
 #include "Board.h"

@@ -291,52 +291,93 @@ TEST(MessageBoxTest, ShowsTheTextWithOneOkAndTheIconAsked)
     }
 }
 
-// The program's boxes are plain: no picture on OK, and a text without an icon before it sits as
-// far from the left edge as the box's right margin.
-TEST(MessageBoxTest, OkHasNoPictureAndATextWithoutIconHasEvenMargins)
+// What a box looked like while it was up.
+struct CBoxLook {
+    bool bOkIcon = true;
+    bool bWrapped = false;
+    QSize size;
+    QRect rcBlock; // the icon (if any) and the text, as laid out
+    int nInkLeft = -1;
+    int nInkRight = -1; // columns of the text's pixels
+};
+
+// The program's boxes are plain: no picture on OK, and the text (with the icon before it, if any)
+// as far from the left edge as from the right one, for a short, a wide and a wrapped text. A text
+// on lines of its own is as wide as its longest line; a wrapped one fills the width. Every box is
+// wide enough for its caption in a title bar with an icon and three buttons.
+TEST(MessageBoxTest, OkHasNoPictureAndTheContentHasEvenMarginsAtEveryWidth)
 {
-    for (const bool bExclamation : {false, true}) {
-        SCOPED_TRACE(bExclamation);
-        const QString strText = QStringLiteral("YOU LOSE!!\nComputer : 3  You : 1");
-        bool bOkIcon = true;
-        int nLeft = -1, nRight = -1;
+    struct Case {
+        const char* pszName;
+        QString strText;
+        bool bExclamation;
+        bool bWrapped;
+    };
+    const QString strWrapped = QStringLiteral(
+        "Cannot save \"/tmp/somefile.txt\".\nThe file already holds data. 12Pommlet saves an empty game only "
+        "into an empty or new file; choose another name.");
+    const Case cases[] = {
+        {"short", QStringLiteral("Try again!"), false, false},
+        {"two lines", QStringLiteral("YOU LOSE!!\nComputer : 3  You : 1"), false, false},
+        {"wide", QStringLiteral("Cannot open \"/home/player/games/a rather long name.txt\"."), false, false},
+        {"wrapped", strWrapped, false, true},
+        {"short, icon", QStringLiteral("Try again!"), true, false},
+        {"wrapped, icon", strWrapped, true, true},
+    };
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const int nCaptionRoom = title.horizontalAdvance(QStringLiteral("12Pommlet")) + 4 * (title.height() + 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CBoxLook look;
         CModalScript script;
         script.Then([&](QWidget* pModal) {
             auto* pBox = qobject_cast<QMessageBox*>(pModal);
             if (pBox == nullptr || !pBox->isVisible())
                 return false;
-            bOkIcon = !pBox->button(QMessageBox::Ok)->icon().isNull();
-            QLabel* pText = nullptr;
+            look.bOkIcon = !pBox->button(QMessageBox::Ok)->icon().isNull();
+            look.size = pBox->size();
             for (QLabel* pLabel : pBox->findChildren<QLabel*>()) {
-                if (pLabel->text() == strText)
-                    pText = pLabel;
-            }
-            if (pText != nullptr) {
-                // The first column of the box that holds a dark pixel of the text.
-                const QImage image = pBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                const QRect rc = pText->geometry();
-                const int nBackground = qGray(image.pixel(1, 1));
-                for (int x = 0; x < image.width() && nLeft < 0; ++x) {
-                    for (int y = rc.top(); y <= rc.bottom(); ++y) {
-                        if (qGray(image.pixel(x, y)) + 60 < nBackground) {
-                            nLeft = x;
-                            break;
+                if (pLabel->isVisible() && (pLabel->text() == c.strText || !pLabel->pixmap().isNull()))
+                    look.rcBlock |= pLabel->geometry();
+                if (pLabel->text() == c.strText) {
+                    look.bWrapped = pLabel->wordWrap();
+                    // The columns that hold a dark pixel of the text.
+                    const QImage image = pBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const QRect rc = pLabel->geometry();
+                    const int nBackground = qGray(image.pixel(1, 1));
+                    for (int x = 0; x < image.width(); ++x) {
+                        for (int y = rc.top(); y <= rc.bottom(); ++y) {
+                            if (qGray(image.pixel(x, y)) + 60 < nBackground) {
+                                if (look.nInkLeft < 0)
+                                    look.nInkLeft = x;
+                                look.nInkRight = x;
+                                break;
+                            }
                         }
                     }
                 }
-                nRight = pBox->width() - 1 - rc.right();
             }
             script.PostClick(pBox->button(QMessageBox::Ok));
             return true;
         });
-        EXPECT_EQ(IDOK, ShowMessageBox(nullptr, strText, bExclamation));
+        EXPECT_EQ(IDOK, ShowMessageBox(nullptr, c.strText, c.bExclamation));
         EXPECT_TRUE(script.IsDone());
-        EXPECT_FALSE(bOkIcon) << "a picture on OK";
-        ASSERT_GE(nLeft, 0) << "text not found";
-        if (!bExclamation) {
-            // Glyphs begin a pixel or two inside their box.
-            EXPECT_LE(std::abs(nLeft - nRight), 2) << "left " << nLeft << ", right " << nRight;
+        EXPECT_FALSE(look.bOkIcon) << "a picture on OK";
+        EXPECT_EQ(c.bWrapped, look.bWrapped);
+        ASSERT_GE(look.nInkLeft, 0) << "text not found";
+        const int nLeft = look.rcBlock.left();
+        const int nRight = look.size.width() - 1 - look.rcBlock.right();
+        EXPECT_LE(std::abs(nLeft - nRight), 1) << "left " << nLeft << ", right " << nRight;
+        // Glyphs begin a pixel or two inside their box; a text on lines of its own ends there too.
+        if (!c.bExclamation) {
+            EXPECT_LE(look.nInkLeft - nLeft, 2) << "the text begins at " << look.nInkLeft;
         }
+        if (!c.bWrapped) {
+            EXPECT_LE(look.rcBlock.right() - look.nInkRight, 2) << "the text ends at " << look.nInkRight;
+        }
+        EXPECT_GE(look.size.width(), nCaptionRoom);
     }
 }
 
