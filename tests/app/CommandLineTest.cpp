@@ -45,7 +45,6 @@ TEST(VersionRecordTest, WindowsResourceScriptCarriesTheVersionRecord)
         "VALUE \"ProductName\", \"12 Pommlet Application\\0\"",
         "VALUE \"ProductVersion\", \"1, 0, 2, 0\\0\"",
         "VALUE \"Translation\", 0x0409, 0x04b0",
-        "128 ICON \"",
     };
     for (const char* pszLine : lines)
         EXPECT_TRUE(rc.contains(pszLine)) << pszLine;

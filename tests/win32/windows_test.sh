@@ -126,6 +126,7 @@ window() {
   grep -qx 'system-maximize grey' <<<"$frame" || fail "the window can be maximized"
   grep -qE '^board -?[0-9]+ -?[0-9]+ 480 392$' <<<"$frame" || fail "the board is not 480 x 392"
   grep -qE '^client -?[0-9]+ -?[0-9]+ 480 ' <<<"$frame" || fail "the window was not fitted to the board form"
+  grep -qx 'icon 32 32' <<<"$frame" || fail "the window has not the program's 32 x 32 icon"
   import -window root "$shots/main-window.png"
 
   # Menu prompts in the status bar, and "Ready" again when the menu closes.
