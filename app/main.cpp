@@ -76,8 +76,7 @@ int main(int argc, char* argv[])
     // caught from here to the very end, so that neither a signal during start-up (a message box
     // of the command line's file included) nor a second one while the program ends cuts it short.
     // Printing and the screenshot end by themselves, and may be ended by a signal as any tool.
-    const bool bInteractive =
-        cmdInfo.m_strScreenshot.empty() && cmdInfo.m_nShellCommand != CCommandLineInfo::FilePrint;
+    const bool bInteractive = cmdInfo.m_strScreenshot.empty() && cmdInfo.m_nShellCommand != CCommandLineInfo::FilePrint;
     if (bInteractive)
         CExitSignals::CatchForGood();
 
