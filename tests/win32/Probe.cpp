@@ -6,12 +6,14 @@
 //                            state, focus and text
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
 //   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
+//   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits
 // Prints one fact a line; exits 1 when the window asked for is not there.
 #include "WinSystem.h"
 
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -224,6 +226,45 @@ int MessageReport()
     return 0;
 }
 
+// The icon group as the resource compiler stored it: a header of three words, then one entry a picture.
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE bWidth;
+    BYTE bHeight;
+    BYTE bColorCount;
+    BYTE bReserved;
+    WORD wPlanes;
+    WORD wBitCount;
+    DWORD dwBytesInRes;
+    WORD nID;
+};
+#pragma pack(pop)
+
+int IconReport(const wchar_t* pszExe)
+{
+    HMODULE hModule = ::LoadLibraryExW(pszExe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!hModule)
+        return 1;
+    int nStatus = 1;
+    HRSRC hGroup = ::FindResourceW(hModule, MAKEINTRESOURCEW(128), MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    const auto* pData = hGroup ? static_cast<const BYTE*>(::LockResource(::LoadResource(hModule, hGroup))) : nullptr;
+    if (pData && ::SizeofResource(hModule, hGroup) >= 6) {
+        WORD nCount = 0;
+        std::memcpy(&nCount, pData + 4, sizeof nCount);
+        if (::SizeofResource(hModule, hGroup) >= 6 + nCount * sizeof(IconGroupEntry)) {
+            for (WORD n = 0; n < nCount; ++n) {
+                IconGroupEntry entry{};
+                std::memcpy(&entry, pData + 6 + n * sizeof entry, sizeof entry);
+                std::printf("picture %d %d %d\n", entry.bWidth ? entry.bWidth : 256,
+                            entry.bHeight ? entry.bHeight : 256, entry.wBitCount);
+            }
+            nStatus = 0;
+        }
+    }
+    ::FreeLibrary(hModule);
+    return nStatus;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -241,8 +282,10 @@ int wmain(int argc, wchar_t* argv[])
         nStatus = MessageReport();
     else if (strWhat == L"focus")
         nStatus = FocusReport();
+    else if (strWhat == L"icon" && argc > 2)
+        nStatus = IconReport(argv[2]);
     else
-        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus\n");
+        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE\n");
     std::fflush(stdout);
     ::CoUninitialize();
     return nStatus;

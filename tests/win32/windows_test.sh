@@ -126,7 +126,8 @@ window() {
   grep -qx 'system-maximize grey' <<<"$frame" || fail "the window can be maximized"
   grep -qE '^board -?[0-9]+ -?[0-9]+ 480 392$' <<<"$frame" || fail "the board is not 480 x 392"
   grep -qE '^client -?[0-9]+ -?[0-9]+ 480 ' <<<"$frame" || fail "the window was not fitted to the board form"
-  grep -qx 'icon 32 32' <<<"$frame" || fail "the window has not the program's 32 x 32 icon"
+  # The program's icon: one picture, 32 x 32 in 16 colours.
+  [ "$(probe icon "$(winepath -w "$exe")")" = "picture 32 32 4" ] || fail "the icon is not one 32 x 32 picture in 16 colours"
   import -window root "$shots/main-window.png"
 
   # Menu prompts in the status bar, and "Ready" again when the menu closes.
