@@ -103,21 +103,6 @@ int Frame()
     std::printf("board %ld %ld %ld %ld\n", rcBoard.left, rcBoard.top, rcBoard.right - rcBoard.left,
                 rcBoard.bottom - rcBoard.top);
     std::printf("board-focus %d\n", ::GetForegroundWindow() == hFrame ? 1 : 0);
-    // The window's icon as its class gives it: size and colour depth of the picture.
-    HICON hIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(hFrame, GCLP_HICON));
-    ICONINFO info{};
-    BITMAP bmColor{};
-    if (hIcon && ::GetIconInfo(hIcon, &info)) {
-        if (info.hbmColor)
-            ::GetObjectW(info.hbmColor, sizeof bmColor, &bmColor);
-        std::printf("icon %ld %ld\n", bmColor.bmWidth, bmColor.bmHeight);
-        if (info.hbmColor)
-            ::DeleteObject(info.hbmColor);
-        if (info.hbmMask)
-            ::DeleteObject(info.hbmMask);
-    } else {
-        std::printf("icon none\n");
-    }
     return 0;
 }
 

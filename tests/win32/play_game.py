@@ -33,7 +33,7 @@ def probe_board():
              'x': int(head.group(4)), 'y': int(head.group(5)), 'items': []}
     board['description'] = lines[1][len('description '):]
     for line in lines[2:]:
-        m = re.match(r'item (\d+)\|Column (\d), Pommlet (\d) of (\d)\|role (\d+)\|selected (\d)\|focused (\d)\|'
+        m = re.match(r'item (\d+)\|Column (\d), Pommlet (\d) of (\d)(?:, selected)?\|role (\d+)\|selected (\d)\|focused (\d)\|'
                      r'at (-?\d+) (-?\d+) (\d+) (\d+)', line)
         if not m:
             # The board changed while it was being read (the computer's move): read it again.

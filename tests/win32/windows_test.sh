@@ -195,7 +195,7 @@ keys() {
   wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 0|focused 1|"' ||
     fail "Home, Right does not put the cursor on column 2's first piece"
   xdotool key space
-  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9]|role 34|selected 1|focused 1|"' ||
+  wait_until 'board_has "^item [0-9]*|Column 2, Pommlet 1 of [0-9], selected|role 34|selected 1|focused 1|"' ||
     fail "Space does not select the cursor's piece"
   xdotool key Return
   # The computer may answer before the board is read again: its move follows ours in the description.
