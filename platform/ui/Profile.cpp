@@ -20,15 +20,11 @@
 #include <mutex>
 #include <optional>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -40,14 +36,10 @@ QString s_strWriteError;
 // ($XDG_CONFIG_HOME, or ~/.config), the maker's folder and the application's name.
 QString ProfilePath()
 {
-#ifdef _WIN32
-    return QString();
-#else
     const QString strHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (strHome.isEmpty())
         return QString();
     return strHome + QLatin1Char('/') + s_strMaker + QLatin1Char('/') + s_strApp + QStringLiteral(".conf");
-#endif
 }
 
 // Why a file at the profile's path is none of ours: empty when it is a regular file of a sane size
@@ -76,7 +68,6 @@ QString DiagnoseWriteFailure(const QString& strFile)
 {
     if (QString strWhy = UnusableReason(strFile); !strWhy.isEmpty())
         return strWhy;
-#ifndef _WIN32
     // The nearest folder on the path that exists is where the write had to begin.
     QString strFolder = QFileInfo(strFile).absolutePath();
     while (!QFileInfo::exists(strFolder) && QFileInfo(strFolder).absolutePath() != strFolder)
@@ -90,7 +81,6 @@ QString DiagnoseWriteFailure(const QString& strFile)
     struct statvfs fs {};
     if (::statvfs(QFile::encodeName(strFolder).constData(), &fs) == 0 && fs.f_bavail == 0)
         return SystemError(ENOSPC);
-#endif
     return QStringLiteral("it could not be written");
 }
 
@@ -105,15 +95,10 @@ public:
     {
         if (!m_strUnusable.isEmpty())
             return;
-#ifdef _WIN32
-        m_settings.emplace(QSettings::NativeFormat, QSettings::UserScope, s_strMaker, s_strApp);
-        m_settings->setFallbacksEnabled(false);
-#else
         if (m_strFile.isEmpty())
             m_strUnusable = QStringLiteral("there is no folder for settings");
         else
             m_settings.emplace(m_strFile, QSettings::IniFormat);
-#endif
     }
     bool IsUsable() const
     {
@@ -200,7 +185,6 @@ CFileStamp StampOf(const QString& strFile)
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
-#ifndef _WIN32
 // A temporary file of the settings library's own writes is the file's name, a dot and six random
 // letters, renamed over the file once written; a copy killed in between leaves it behind. Only
 // names that mix small and capital letters are taken for such leftovers: a name all in one case
@@ -248,7 +232,6 @@ QString ClearLeftovers(const QString& strFile)
         return QStringLiteral("its old lock file %1 cannot be removed: %2").arg(strLockName, SystemError(errno));
     return QString();
 }
-#endif
 
 // Writes one value and flushes it. A profile that exists but cannot be read is left alone: the
 // write would replace it with only this one value and lose the rest.
@@ -270,12 +253,10 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         s_strWriteError = profile.UnusableWhy();
         return false;
     }
-#ifndef _WIN32
     if (QString strWhy = ClearLeftovers(profile.File()); !strWhy.isEmpty()) {
         s_strWriteError = strWhy;
         return false;
     }
-#endif
     s_strWriteError.clear();
     QSettings& settings = profile.Settings();
     // Sections are parsed lazily; parse them all now so a damaged file shows before the write.
@@ -331,31 +312,11 @@ std::recursive_timed_mutex& ProcessLock()
     return s_lock;
 }
 int s_nLockDepth = 0;
-#ifdef _WIN32
-HANDLE s_hProfileMutex = nullptr;
-#else
 int s_fdLockedFolder = -1;
-#endif
 
 // Takes the system's lock for the whole profile within the deadline.
 bool LockProfile(const QDeadlineTimer& deadline, bool& bHeldElsewhere)
 {
-#ifdef _WIN32
-    // A named mutex of the session: the system lets go of it when its holder dies.
-    const QString strName = QStringLiteral("Local\\%1.%2.profile").arg(s_strMaker, s_strApp);
-    HANDLE hMutex = ::CreateMutexW(nullptr, FALSE, reinterpret_cast<LPCWSTR>(strName.utf16()));
-    if (hMutex == nullptr)
-        return false;
-    const DWORD nWait = static_cast<DWORD>(std::max<qint64>(0, deadline.remainingTime()));
-    const DWORD nResult = ::WaitForSingleObject(hMutex, nWait);
-    if (nResult != WAIT_OBJECT_0 && nResult != WAIT_ABANDONED) {
-        bHeldElsewhere = nResult == WAIT_TIMEOUT;
-        ::CloseHandle(hMutex);
-        return false;
-    }
-    s_hProfileMutex = hMutex;
-    return true;
-#else
     // A lock on the profile's folder: the system drops it when its holder dies, so it never goes
     // stale, and it leaves no file behind.
     const QString strFolder = QFileInfo(ProfilePath()).absolutePath();
@@ -376,19 +337,12 @@ bool LockProfile(const QDeadlineTimer& deadline, bool& bHeldElsewhere)
     }
     s_fdLockedFolder = fd;
     return true;
-#endif
 }
 
 void UnlockProfile()
 {
-#ifdef _WIN32
-    ::ReleaseMutex(s_hProfileMutex);
-    ::CloseHandle(s_hProfileMutex);
-    s_hProfileMutex = nullptr;
-#else
     ::close(s_fdLockedFolder); // closing drops the lock
     s_fdLockedFolder = -1;
-#endif
 }
 
 } // namespace
@@ -438,13 +392,8 @@ uint32_t GetProfileInt(const QString& strSection, const QString& strEntry, int n
 
 bool WriteProfileInt(const QString& strSection, const QString& strEntry, int nValue)
 {
-#ifdef _WIN32
-    // The registry stores a signed 32-bit QVariant as REG_DWORD with the same bits.
-    const QVariant value(static_cast<qint32>(nValue));
-#else
     // Text profile: the unsigned form, as the number is read back.
     const QVariant value(static_cast<quint32>(nValue));
-#endif
     return WriteValue(Key(strSection, strEntry), &value);
 }
 
