@@ -100,22 +100,10 @@ public:
         else
             m_settings.emplace(m_strFile, QSettings::IniFormat);
     }
-    bool IsUsable() const
-    {
-        return m_settings.has_value();
-    }
-    QSettings& Settings()
-    {
-        return *m_settings;
-    }
-    const QString& File() const
-    {
-        return m_strFile;
-    }
-    const QString& UnusableWhy() const
-    {
-        return m_strUnusable;
-    }
+    bool IsUsable() const { return m_settings.has_value(); }
+    QSettings& Settings() { return *m_settings; }
+    const QString& File() const { return m_strFile; }
+    const QString& UnusableWhy() const { return m_strUnusable; }
 
 private:
     QString m_strFile;
