@@ -90,8 +90,11 @@ class Orca:
         """modifier+key as a person types it: the modifier held down (until Orca has heard it) before
         the key. (Pressed all at once, the events reach the game in another order: Qt holds each key
         back until the screen reader's registry has seen it.) Right after a dialog has closed, the
-        window manager may not have handed the keyboard back yet: the chord is tried again then."""
+        window manager may not have handed the keyboard back yet: a key pressed then reaches no
+        window of the game (Orca hears only its release). So the chord waits until the game's window
+        has the keyboard, and is tried again, as a player who heard nothing would."""
         for attempt in range(3):
+            wait_for_game_focus()
             since = self.mark()
             self.transcript.append(("%s+%s" % (modifier, key), since))
             subprocess.run(["xdotool", "keydown", modifier], check=True)
@@ -177,6 +180,18 @@ class Player:
         told = self.orca.press("Return", r"^notification You took %d from column %d\. %s$" % (take, column, COLUMNS),
                                "the player's move")
         self.heard_columns(told)
+
+
+def wait_for_game_focus():
+    """Until the X server's keyboard focus is on the game's main window, twice in a row."""
+    end = time.monotonic() + DEADLINE_S
+    seen = 0
+    while seen < 2:
+        out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], capture_output=True, text=True)
+        seen = seen + 1 if out.returncode == 0 and out.stdout.strip() == "12Pommlet" else 0
+        if time.monotonic() > end:
+            fail("the game's window never got the keyboard back (focus: %r)" % out.stdout.strip())
+        time.sleep(0.05)
 
 
 def choose_from_menu(orca, item, what):
