@@ -2,8 +2,8 @@
 # Makes the Debian package of a built tree with CPack and checks it as a packager would: its fields and
 # files, lintian, the program's hardening, the software-centre entry, the desktop entry and the manual
 # page, that packing twice gives the same bytes, and the program as unpacked from it.
-# BUILD is an optimised build with Debian's hardening flags (scripts/test's clang build); without one
-# the test is skipped (status 77).
+# BUILD is an optimised build with Debian's hardening flags (scripts/test's package build, build/package);
+# without one the test is skipped (status 77).
 set -Eeuo pipefail
 build="$1"
 version="$2"
