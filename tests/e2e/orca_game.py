@@ -196,19 +196,25 @@ def wait_for_game_focus():
 
 def choose_from_menu(orca, item, what):
     """Alt+F, then the item's letter while Alt is still held: with Orca running, Qt closes a menu
-    opened by Alt+letter as soon as Alt is released."""
-    since = orca.mark()
-    orca.transcript.append(("alt+f, " + item, since))
-    subprocess.run(["xdotool", "keydown", "alt"], check=True)
-    try:
-        orca.wait_for(r"^left alt$", since, "Alt")
-        subprocess.run(["xdotool", "key", "f"], check=True)
-        orca.wait_for(r"^Give up", since, "the File menu's first item")
-        subprocess.run(["xdotool", "key", item], check=True)
-        orca.wait_for(r"^%s dialog\.$" % what, since, "the %s dialog" % what)
-        orca.wait_for(r"^OK push button\.$", since, "the %s dialog's OK button" % what)
-    finally:
-        subprocess.run(["xdotool", "keyup", "alt"], check=True)
+    opened by Alt+letter as soon as Alt is released. As with a chord, the game's window must have
+    the keyboard first, and Alt+F is tried again when no menu opened."""
+    for attempt in range(3):
+        wait_for_game_focus()
+        since = orca.mark()
+        orca.transcript.append(("alt+f, " + item, since))
+        subprocess.run(["xdotool", "keydown", "alt"], check=True)
+        try:
+            orca.wait_for(r"^left alt$", since, "Alt")
+            subprocess.run(["xdotool", "key", "f"], check=True)
+            if not orca.wait_for(r"^Give up", since, "the File menu's first item",
+                                 DEADLINE_S if attempt == 2 else RETRY_S):
+                continue
+            subprocess.run(["xdotool", "key", item], check=True)
+            orca.wait_for(r"^%s dialog\.$" % what, since, "the %s dialog" % what)
+            orca.wait_for(r"^OK push button\.$", since, "the %s dialog's OK button" % what)
+            return
+        finally:
+            subprocess.run(["xdotool", "keyup", "alt"], check=True)
 
 
 def wait_for_speed(config_home, level):
