@@ -107,11 +107,19 @@ exit_program() {
 }
 status_is() { [ "$(field frame status)" = "$1" ]; }
 focus_is() { [ "$(field focus focus)" = "$1" ]; }
-board_has() { probe board | grep -q "$1"; }
+board_has() { grep -q "$1" <<<"$(probe board)"; }
 dialog_open() { probe dialog "$1" >"$work/dialog.txt" 2>/dev/null; }
 # "control ID|checked C|focus F|TEXT" of the dialog read last.
 control() { grep "^control $1|" "$work/dialog.txt"; }
-settings() { wine reg query 'HKCU\Software\Vessamor\12Pommlet\Settings' 2>/dev/null | tr -d '\r'; }
+# The settings key's values as `wine reg query` lists them, judged by what it prints: on a loaded
+# machine Wine may end a query with an error status after printing it all.
+settings() { { wine reg query 'HKCU\Software\Vessamor\12Pommlet\Settings' 2>/dev/null || true; } | tr -d '\r'; }
+# The values one query read, once a query has answered with any.
+stored=""
+read_settings() { stored="$(settings)"; grep -q 'REG_' <<<"$stored"; }
+# A key's values into a file, once a query has answered with any.
+query_into() { { wine reg query "$2" 2>/dev/null || true; } | tr -d '\r' >"$1"; grep -q 'REG_' "$1"; }
+stores_fast() { read_settings && grep -qE 'Speed +REG_DWORD +0x2$' <<<"$stored"; }
 
 window() {
   start_program "$exe"
@@ -161,7 +169,7 @@ dialogs() {
   import -window root "$shots/option-dialog.png"
   xdotool key Return
   wait_until '! dialog_open Option' || fail "Return did not close Option"
-  wait_until 'settings | grep -qE "Speed +REG_DWORD +0x2$"' || fail "Speed is not stored as 2: $(settings)"
+  wait_until stores_fast || fail "Speed is not stored as 2: $stored"
 
   # Results and How to play: their sizes in pixels are those of their dialog units.
   xdotool key --clearmodifiers alt+f r
@@ -220,9 +228,10 @@ game() {
   xdotool key Return
   wait_until '! probe message >/dev/null 2>&1' || fail "Return did not close the message"
   # The win is in the registry; the computer's tally was only ever read, and reads write no value.
-  settings
-  settings | grep -qE 'HumaWin +REG_DWORD +0x1$' || fail "HumaWin is not 1"
-  ! settings | grep -q CompWin || fail "CompWin was written without a computer win"
+  wait_until read_settings || fail "the settings cannot be read"
+  echo "$stored"
+  grep -qE 'HumaWin +REG_DWORD +0x1$' <<<"$stored" || fail "HumaWin is not 1"
+  ! grep -q CompWin <<<"$stored" || fail "CompWin was written without a computer win"
   # Every board the game showed, against the Linux program's board of the same position.
   local positions=() files=() p f
   while read -r _ p f; do
@@ -268,11 +277,13 @@ files() {
   [ "$(probe frame | sed -n 's/^title //p')" = 12Pommlet ] || fail "the caption changed"
   exit_program
   # The recent-file list, rewritten at exit: the latest first.
-  wine reg query 'HKCU\Software\Vessamor\12Pommlet\Recent File List' | tr -d '\r' >"$work/recent.txt"
+  wait_until "query_into '$work/recent.txt' 'HKCU\\Software\\Vessamor\\12Pommlet\\Recent File List'" ||
+    fail "the recent-file list cannot be read"
   grep -qE 'File1 +REG_SZ +Z:.*\\data\.txt$' "$work/recent.txt" || fail "File1 is not data.txt: $(cat "$work/recent.txt")"
   grep -qE 'File2 +REG_SZ +Z:.*\\Untitled$' "$work/recent.txt" || fail "File2 is not Untitled"
   # PreviewPages is written at exit only when it is not 0.
-  ! settings | grep -q PreviewPages || fail "PreviewPages was written as 0"
+  wait_until read_settings || fail "the settings cannot be read"
+  ! grep -q PreviewPages <<<"$stored" || fail "PreviewPages was written as 0"
 
   # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
   # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
@@ -309,7 +320,7 @@ installer() {
     [ -f "$inst/$f" ] || fail "$f missing in $inst"
   done
   [ -f "$menu/12Pommlet.lnk" ] || fail "no Start-menu shortcut"
-  wine reg query "$key" | tr -d '\r' >"$work/uninstall.txt"
+  wait_until "query_into '$work/uninstall.txt' '$key'" || fail "the uninstall entry cannot be read"
   grep -qE 'DisplayVersion +REG_SZ +1\.0\.2\.0$' "$work/uninstall.txt" || fail "no version in the uninstall entry"
   grep -qE 'Publisher +REG_SZ +Vessamor$' "$work/uninstall.txt" || fail "no publisher in the uninstall entry"
   start_program "$inst/12Pommlet.exe"
@@ -318,6 +329,7 @@ installer() {
   wait_until "[ ! -e '$inst' ]" 300 || fail "the uninstaller left $(ls -A "$inst")"
   [ ! -e "$menu/12Pommlet.lnk" ] || fail "the shortcut is still there"
   ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is still there"
-  settings | grep -qE 'HumaWin +REG_DWORD +0x1$' || fail "the uninstaller took the settings"
+  wait_until read_settings || fail "the uninstaller took the settings"
+  grep -qE 'HumaWin +REG_DWORD +0x1$' <<<"$stored" || fail "the uninstaller took the settings"
 }
 timed installer installer
