@@ -111,14 +111,15 @@ board_has() { grep -q "$1" <<<"$(probe board)"; }
 dialog_open() { probe dialog "$1" >"$work/dialog.txt" 2>/dev/null; }
 # "control ID|checked C|focus F|TEXT" of the dialog read last.
 control() { grep "^control $1|" "$work/dialog.txt"; }
-# The settings key's values as `wine reg query` lists them, judged by what it prints: on a loaded
-# machine Wine may end a query with an error status after printing it all.
-settings() { { wine reg query 'HKCU\Software\Vessamor\12Pommlet\Settings' 2>/dev/null || true; } | tr -d '\r'; }
+# A key's values as `wine reg query` lists them, judged by what it prints: on a loaded machine Wine may
+# end a query with an error status after printing it all.
+reg_query() { { wine reg query "$1" 2>/dev/null || true; } | tr -d '\r'; }
+settings() { reg_query 'HKCU\Software\Vessamor\12Pommlet\Settings'; }
 # The values one query read, once a query has answered with any.
 stored=""
 read_settings() { stored="$(settings)"; grep -q 'REG_' <<<"$stored"; }
 # A key's values into a file, once a query has answered with any.
-query_into() { { wine reg query "$2" 2>/dev/null || true; } | tr -d '\r' >"$1"; grep -q 'REG_' "$1"; }
+query_into() { reg_query "$2" >"$1"; grep -q 'REG_' "$1"; }
 stores_fast() { read_settings && grep -qE 'Speed +REG_DWORD +0x2$' <<<"$stored"; }
 
 window() {
