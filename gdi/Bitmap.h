@@ -2,8 +2,8 @@
 #pragma once
 
 #ifdef _WIN32
-// On Windows the system's GDI draws; CBitmap wraps its objects.
-#include "win32/WinBitmap.h"
+// On Windows the system's GDI draws; CBitmap wraps its objects, in a header the Windows front end's build supplies.
+#include "WinBitmap.h"
 #else
 
 #include "GdiDefs.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #ifdef _WIN32
-// On Windows the system's GDI draws; CDC wraps its objects.
-#include "win32/WinDC.h"
+// On Windows the system's GDI draws; CDC wraps its objects, in a header the Windows front end's build supplies.
+#include "WinDC.h"
 #else
 
 #include "Bitmap.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Window and control style bits, with the numeric values the templates were laid out with.
-// They are our own names; platform/ui turns them into Qt widget settings. On Windows they are the
+// They are our own names; qt/ui turns them into Qt widget settings. On Windows they are the
 // system's own macros, which must have the same values.
 #ifdef _WIN32
 #include "WinSystem.h"

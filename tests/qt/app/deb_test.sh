@@ -129,8 +129,8 @@ HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" QT_QPA_PLATFORM=offscreen \
 file -b "$out/shot.png" | grep -q '^PNG image data, [0-9]* x [0-9]*, 8-bit/color RGB' ||
   fail "the packaged program's screenshot is $(file -b "$out/shot.png")"
 # On a display, its window's X11 class is the desktop entry's StartupWMClass, so docks group the two.
-# shellcheck source-path=SCRIPTDIR/../.. source=scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 app_pid=""
 xvfb_pid=""
 stop() {

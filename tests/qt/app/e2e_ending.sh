@@ -23,10 +23,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; cat "$work"/*.log >&2 || true; exit 1; }
 
-# shellcheck source-path=SCRIPTDIR/../.. source=scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-# shellcheck source-path=SCRIPTDIR/../.. source=scripts/lib/game.sh
-. "$(dirname "$0")/../../scripts/lib/game.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/game.sh
+. "$(dirname "$0")/../../../scripts/lib/game.sh"
 export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
 profile="$XDG_CONFIG_HOME/Vessamor/12Pommlet.conf"

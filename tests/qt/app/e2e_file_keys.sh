@@ -14,8 +14,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
-# shellcheck source=../../scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+# shellcheck source=../../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "no X server"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"

@@ -16,10 +16,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "e2e: $*" >&2; cat "$work/app.log" >&2 || true; exit 1; }
 
-# shellcheck source-path=SCRIPTDIR/../.. source=scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-# shellcheck source-path=SCRIPTDIR/../.. source=scripts/lib/game.sh
-. "$(dirname "$0")/../../scripts/lib/game.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/game.sh
+. "$(dirname "$0")/../../../scripts/lib/game.sh"
 start_xvfb "$work/xvfb.log" || fail "no X server"
 
 # The window's place and size, and the size hints it gives the window manager.

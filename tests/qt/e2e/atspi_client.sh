@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
 
 # A session bus of our own: nothing of the machine's desktop is reached or changed.

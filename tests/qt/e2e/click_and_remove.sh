@@ -12,9 +12,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=../../scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-. "$(dirname "$0")/../../scripts/lib/game.sh"
+# shellcheck source=../../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+. "$(dirname "$0")/../../../scripts/lib/game.sh"
 start_xvfb "$work/xvfb.log"
 
 start_game "$prog"

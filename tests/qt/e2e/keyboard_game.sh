@@ -14,8 +14,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
-. "$(dirname "$0")/../../scripts/lib/game.sh"
+. "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+. "$(dirname "$0")/../../../scripts/lib/game.sh"
 start_xvfb "$work/xvfb.log"
 
 start_game "$prog"

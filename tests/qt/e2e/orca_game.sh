@@ -36,7 +36,7 @@ show_logs() {
   grep -a "SPEECH OUTPUT" "$work/orca.debug" 2>/dev/null | tail -n 60 || true
 }
 
-. "$here/../../scripts/lib/xvfb.sh"
+. "$here/../../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
 pids+=("$xvfb_pid")
 
