@@ -34,7 +34,6 @@ public:
     // Creates the window with its menu, the board form and the status bar; false when any of them fails.
     bool Create();
     HWND GetSafeHwnd() const { return m_hWnd; }
-    HWND GetStatusBar() const { return m_hStatus; }
     // Places the status bar at the bottom and the board form above it.
     void RecalcLayout();
     // Shrinks the window, keeping its top-left corner, until the board form's area is no larger than the form.

@@ -1,19 +1,15 @@
-// The archive a document is loaded from or stored to: an open file and the direction of the transfer.
+// The archive a document is loaded from or stored to: the direction of the transfer. The document opens,
+// flushes and closes the file itself; a game file holds no data, so nothing is read from it or written to it.
 #pragma once
-
-class QIODevice;
 
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
 
-    CArchive(QIODevice* pFile, Mode nMode) : m_pFile(pFile), m_nMode(nMode) {}
+    explicit CArchive(Mode nMode) : m_nMode(nMode) {}
 
-    bool IsLoading() const { return m_nMode == load; }
     bool IsStoring() const { return m_nMode == store; }
-    QIODevice* GetFile() const { return m_pFile; }
 
 private:
-    QIODevice* m_pFile;
     Mode m_nMode;
 };

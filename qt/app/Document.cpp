@@ -53,7 +53,7 @@ bool CDocument::OnOpenDocument(const QString& strPathName)
         return false;
     }
     DeleteContents();
-    CArchive ar(&file, CArchive::load);
+    CArchive ar(CArchive::load);
     Serialize(ar);
     SetModifiedFlag(false);
     return true;
@@ -69,7 +69,7 @@ bool CDocument::OnSaveDocument(const QString& strPathName)
         AfxMessageBox(QString::fromStdString(CannotSaveText(path, strReason)));
         return false;
     }
-    CArchive ar(&file, CArchive::store);
+    CArchive ar(CArchive::store);
     Serialize(ar);
     if (!file.flush()) {
         AfxMessageBox(QString::fromStdString(CannotSaveText(path, file.errorString().toStdString())));

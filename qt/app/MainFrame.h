@@ -26,7 +26,6 @@ public:
 
     CDovetarnView* GetView() const { return m_pView; }
     // The document the window shows; the file commands that belong to it are routed there.
-    CDocument* GetActiveDocument() const { return m_pDocument; }
     void SetActiveDocument(CDocument* pDocument) { m_pDocument = pDocument; }
     // A new or opened document: the view's initial update, and the window shown when asked.
     void InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible);

@@ -46,7 +46,7 @@ CDialog::CDialog(int nIDTemplate, QWidget* pParent) : CDialog(nIDTemplate, pPare
 {}
 
 CDialog::CDialog(int nIDTemplate, QWidget* pParent, bool bDeferControls)
-    : QDialog(pParent), m_nIDTemplate(nIDTemplate), m_pTemplate(FindDialogTemplate(nIDTemplate))
+    : QDialog(pParent), m_pTemplate(FindDialogTemplate(nIDTemplate))
 {
     // Caption, system menu and close box; a fixed modal frame without resizing.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -47,7 +47,6 @@ public:
     // when the exchange failed (the user was told, the offending control has the focus).
     bool UpdateData(bool bSaveAndValidate = true);
 
-    int GetTemplateId() const { return m_nIDTemplate; }
     // These build the controls first if they are not built yet.
     QWidget* GetDlgItem(int nId) const;
     QAbstractButton* GetButton(int nId) const;
@@ -75,7 +74,6 @@ private:
     QWidget* FindOwner() const;
     void CentreOver(QWidget* pOwner);
 
-    int m_nIDTemplate;
     const CDialogTemplate* m_pTemplate = nullptr;
     CTemplateWidgets m_widgets;
 };

@@ -49,7 +49,6 @@ public:
     // Widgets belong to pParent (Qt parent ownership).
     void Create(QWidget* pParent, const CDialogTemplate& tmpl);
     bool IsCreated() const { return m_pTemplate != nullptr; }
-    const CDialogTemplate* GetTemplate() const { return m_pTemplate; }
 
     // The control with this id; nullptr for none (or IDC_STATIC).
     QWidget* GetDlgItem(int nId) const;
