@@ -8,9 +8,10 @@ game="$build/12Pommlet"
 base="$build/pommlet_baseline"
 watch="$build/first_frame"
 work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+# The X server ends, and has exited, before the folder goes (scripts/lib/procs.sh, from xvfb.sh).
+# shellcheck source=../../scripts/lib/xvfb.sh
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+trap 'remove_work "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
 
 now_ns() { date +%s%N; }
@@ -31,8 +32,6 @@ for i in $(seq "$runs"); do
 done
 shot_game=$(median < "$work/shot.game"); shot_base=$(median < "$work/shot.base")
 
-# shellcheck source=../../scripts/lib/xvfb.sh
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
 
 # 2. Process start until the board's green first shows on the X screen (both programs show it);
@@ -50,6 +49,7 @@ mapped_once() {
   t0=$(now_ns)
   QT_QPA_PLATFORM=xcb "$prog" >/dev/null 2>&1 &
   pid=$!
+  started "$pid"
   wid=""
   while [ -z "$wid" ]; do wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true); done
   t1=$(now_ns)

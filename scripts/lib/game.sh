@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034,SC2154 # $work comes from the test; app_pid, wid and top are for it
 # Sourced by end-to-end tests after xvfb.sh. start_game PROG starts the game on the test's X server,
-# with a profile and log in $work, sets app_pid, waits for its window and sets wid and the window's
-# X, Y, WIDTH and HEIGHT. wait_for_board SHOT waits until the green board is painted and sets top to
+# with a profile and log in $work, sets app_pid (noted for the clean-up of procs.sh), waits for its
+# window and sets wid and the window's X, Y, WIDTH and HEIGHT. wait_for_board SHOT waits until the green board is painted and sets top to
 # its first screen row (SHOT is the screenshot it looked at). shot and pixel read the screen.
 green="328232"
 shot() { import -window root "$1"; }
@@ -14,6 +14,7 @@ start_game() {
   unset SESSION_MANAGER
   "$1" >"$work/app.log" 2>&1 &
   app_pid=$!
+  started "$app_pid"
   wid=""
   wait_until game_window_shown 100 || { echo "the game window never appeared"; cat "$work/app.log"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$wid")"   # X, Y, WIDTH, HEIGHT

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the Windows tests: start_wine_prefix DIR makes DIR a Wine prefix of its own (no network, no
 # Mono or Gecko, 96 dpi), with the settings our tests need, and starts its server for the session, so each
-# program after it starts warm. stop_wine_prefix ends that server. Needs DISPLAY (start_xvfb).
+# program after it starts warm. stop_wine_prefix ends that server and waits until it has exited. Needs DISPLAY (start_xvfb).
 start_wine_prefix() {
   WINEPREFIX="$1"
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
@@ -17,6 +17,11 @@ start_wine_prefix() {
   wine cmd /c exit >/dev/null 2>&1
 }
 
+# The server ends every program of the prefix with it; this returns once the server has exited (-w), so
+# nothing of Wine still writes into the prefix.
 stop_wine_prefix() {
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
 }

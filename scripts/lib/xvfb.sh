@@ -1,14 +1,19 @@
 # shellcheck shell=bash
 # Sourced by scripts that need an X server of their own: start_xvfb LOG starts Xvfb on a display
 # number the server picks itself (-displayfd), so that servers started together never race for one;
-# it exports DISPLAY, sets xvfb_pid and returns once the server answers. wait_until CMD [TRIES] polls
+# it exports DISPLAY, sets xvfb_pid, notes the server for the clean-up (procs.sh, sourced here too) and
+# returns once the server answers. wait_until CMD [TRIES] polls
 # a condition every tenth of a second (50 tries unless told) and fails when it never holds.
+# shellcheck source=procs.sh
+. "$(dirname "${BASH_SOURCE[0]}")/procs.sh"
+
 start_xvfb() {
   local log="$1" numfile n=""
   numfile="$(mktemp)"
   # -noreset: it would reset when its last client leaves.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
   xvfb_pid=$!
+  started "$xvfb_pid"
   for _ in $(seq 100); do
     n="$(head -n1 "$numfile" 2>/dev/null || true)"
     [ -n "$n" ] && break

@@ -87,20 +87,59 @@ export function freshProfile() {
   return { profile, flags };
 }
 
+// Whether any process of a process group is left.
+function groupAlive(pgid) {
+  try {
+    process.kill(-pgid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Ends chromium and every helper it started (they share its process group), and returns once all have
+// exited, so that nothing writes into the profile any more when it is removed: the browser's own close
+// first, then SIGKILL to the group after a deadline. From the 'exit' handler only synchronous waits are
+// possible: there the group is killed at once.
+async function endGroup(child, close, deadlineMs = 5000) {
+  if (child.exitCode === null && child.signalCode === null) {
+    const ended = new Promise((resolve) => child.once('exit', resolve));
+    close();
+    await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, deadlineMs))]);
+  }
+  const end = Date.now() + deadlineMs;
+  while (groupAlive(child.pid) && Date.now() < end)
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  if (groupAlive(child.pid))
+    endGroupNow(child.pid);
+}
+
+function endGroupNow(pgid, deadlineMs = 5000) {
+  try {
+    process.kill(-pgid, 'SIGKILL');
+  } catch {
+    return;
+  }
+  const end = Date.now() + deadlineMs;
+  const pause = new Int32Array(new SharedArrayBuffer(4));
+  while (groupAlive(pgid) && Date.now() < end)
+    Atomics.wait(pause, 0, 0, 20);
+}
+
 export class Browser {
   static async launch() {
     const { profile, flags } = freshProfile();
     const args = [...flags, ...CHROMIUM_FLAGS, '--remote-debugging-pipe', 'about:blank'];
-    // The protocol goes in on descriptor 3 and comes out on 4, each message ended by a NUL.
-    const child = spawn(CHROMIUM, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // The protocol goes in on descriptor 3 and comes out on 4, each message ended by a NUL. Chromium and
+    // its helpers in a process group of their own, which the clean-up waits for.
+    const child = spawn(CHROMIUM, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     let log = '';
     child.stderr.on('data', (text) => {
       log = (log + text).slice(-4000);
     });
     // A script that ends on an error must not leave chromium or its profile behind.
     process.on('exit', () => {
-      if (child.exitCode === null)
-        child.kill('SIGKILL');
+      endGroupNow(child.pid);
       rmSync(profile, { recursive: true, force: true });
     });
     const browser = new Browser(child, profile);
@@ -165,13 +204,7 @@ export class Browser {
   }
 
   async close() {
-    if (this.child.exitCode === null) {
-      const ended = new Promise((resolve) => this.child.once('exit', resolve));
-      this.send('Browser.close').catch(() => {});
-      await Promise.race([ended, new Promise((resolve) => setTimeout(resolve, 5000))]);
-      if (this.child.exitCode === null)
-        this.child.kill('SIGKILL');
-    }
+    await endGroup(this.child, () => this.send('Browser.close').catch(() => {}));
     rmSync(this.profile, { recursive: true, force: true });
   }
 }

@@ -131,17 +131,12 @@ file -b "$out/shot.png" | grep -q '^PNG image data, [0-9]* x [0-9]*, 8-bit/color
 # On a display, its window's X11 class is the desktop entry's StartupWMClass, so docks group the two.
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
-app_pid=""
-xvfb_pid=""
-stop() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$out"
-}
-trap stop EXIT
+# The program and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$out"' EXIT
 start_xvfb "$out/xvfb.log" || fail "no X server"
 HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" QT_QPA_PLATFORM=xcb "$program" >"$out/run.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 wid=""
 window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
 wait_until window 100 || fail "the packaged program shows no window: $(cat "$out/run.log")"

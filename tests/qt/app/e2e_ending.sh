@@ -9,18 +9,10 @@ set -euo pipefail
 prog="$1"
 probe="$2" # the profile probe: holds the profile as a copy in the middle of a write would
 work="$(mktemp -d)"
-xvfb_pid=""
 app_pid=""
 holder_pid=""
-stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
-cleanup() {
-  exec 3>&- || true
-  stop "$app_pid"
-  stop "$holder_pid"
-  stop "$xvfb_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Every process started here ends, and has exited, before the folder goes (scripts/lib/procs.sh).
+trap 'exec 3>&- || true; remove_work "$work"' EXIT
 fail() { echo "e2e: $*" >&2; cat "$work"/*.log >&2 || true; exit 1; }
 
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
@@ -41,9 +33,9 @@ recent_list_written() { grep -qx "File1=$work/game.txt" "$profile" || fail "$1: 
 start_xvfb "$work/xvfb-gone.log" || fail "no X server"
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prog" "$work/game.txt" >"$work/gone.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 wait_until game_window_shown 100 || fail "display gone: no window"
-stop "$xvfb_pid"
-xvfb_pid=""
+end_process "$xvfb_pid"
 ended
 [ "$status" -eq 1 ] || fail "display gone: status $status (above 128: killed by a signal)"
 grep -q 'The X11 connection broke' "$work/gone.log" || fail "display gone: Qt's line is missing"
@@ -55,6 +47,7 @@ start_xvfb "$work/xvfb.log" || fail "no X server"
 # --- Under nohup. ---
 nohup "$prog" >"$work/nohup.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 wait_until game_window_shown 100 || fail "nohup: no window"
 mask() { printf '%d' "0x$(sed -n "s/^$1:[[:space:]]*//p" "/proc/$app_pid/status")"; }
 (($(mask SigIgn) & (1 << (1 - 1)))) || fail "nohup: a hang-up is no longer ignored"
@@ -67,10 +60,12 @@ ended
 # --- A second signal while the program ends. ---
 "$prog" "$work/game.txt" >"$work/second.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 wait_until game_window_shown 100 || fail "second signal: no window"
 mkfifo "$work/hold"
 "$probe" hold <"$work/hold" >"$work/holder.log" 2>&1 &
 holder_pid=$!
+started "$holder_pid"
 exec 3>"$work/hold"
 wait_until "grep -q held '$work/holder.log'" 100 || fail "second signal: the profile is not held"
 kill -TERM "$app_pid"
@@ -87,6 +82,7 @@ recent_list_written "second signal"
 # --- A hang-up while the file of the command line cannot be opened. ---
 "$prog" "$work/missing.txt" >"$work/missing.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 # The message box is the only window.
 wait_until game_window_shown 100 || fail "missing file: no message box"
 kill -HUP "$app_pid"

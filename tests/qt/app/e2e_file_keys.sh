@@ -4,14 +4,8 @@
 set -euo pipefail
 prog="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The game and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; exit 1; }
 
 # shellcheck source=../../../scripts/lib/xvfb.sh
@@ -24,6 +18,7 @@ unset SESSION_MANAGER
 cd "$work"
 "$prog" >"$work/app.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 
 # The id of the visible window with exactly this title, waiting for it to appear.
 window() {

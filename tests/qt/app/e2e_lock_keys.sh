@@ -6,14 +6,8 @@ set -euo pipefail
 prog="$1"
 lock_probe="$2" # prints the Caps Lock and Num Lock states as the program reads them: 1 on, 0 off
 work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The game and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 fail() { echo "e2e: $*" >&2; cat "$work/app.log" >&2 || true; exit 1; }
 
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh

@@ -4,18 +4,10 @@
 set -euo pipefail
 prog="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
-bus_pid=""
-launcher_pid=""
 app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$launcher_pid" ]; then kill "$launcher_pid" 2>/dev/null || true; wait "$launcher_pid" 2>/dev/null || true; fi
-  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The game, the accessibility bus, the session bus and the X server end, last started first, and have
+# exited (with what they started) before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
@@ -23,6 +15,7 @@ start_xvfb "$work/xvfb.log"
 # A session bus of our own: nothing of the machine's desktop is reached or changed.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus.address" >"$work/bus.log" 2>&1 &
 bus_pid=$!
+started "$bus_pid"
 has_address() { [ -s "$work/bus.address" ]; }
 wait_until has_address 100 || { echo "the D-Bus session did not start"; cat "$work/bus.log"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus.address")"
@@ -31,6 +24,7 @@ export DBUS_SESSION_BUS_ADDRESS
 # The accessibility bus and its registry, as a desktop session starts them.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
+started "$launcher_pid"
 a11y_bus() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
@@ -40,6 +34,7 @@ export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=xcb QT_LINUX_
 unset SESSION_MANAGER
 "$prog" >"$work/app.log" 2>&1 &
 app_pid=$!
+started "$app_pid"
 wid=""
 find_window() { wid="$(xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
 wait_until find_window 100 || { echo "the game window never appeared"; cat "$work/app.log"; exit 1; }

@@ -3,14 +3,8 @@
 set -euo pipefail
 prog="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The game and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 
 # shellcheck source=../../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"

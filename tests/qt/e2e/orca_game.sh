@@ -5,25 +5,13 @@
 # Nothing of the machine's own desktop, settings or sound is used: HOME and the XDG folders are ours.
 set -euo pipefail
 prog="$1"
+nim_move="$2" # the tests' perfect player, asked by orca_game.py
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
-pids=()
-# Whether a child has ended (gone, or a zombie waiting to be reaped).
-ended() { local state; state="$(ps -o stat= -p "$1" 2>/dev/null || true)"; [ -z "$state" ] || [ "${state:0:1}" = Z ]; }
-cleanup() {
-  local i pid
-  # Last started, first ended: the game, Orca, the voice, the window manager, the buses, the display.
-  # One that does not end on SIGTERM within five seconds (Orca busy shutting its speech down on a
-  # loaded machine) is killed.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid="${pids[$i]}"
-    kill "$pid" 2>/dev/null || true
-    wait_until "ended $pid" 50 || kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Last started, first ended: the game, Orca, the voice, the window manager, the buses, the display;
+# each has exited, with what it started, before the folder goes. One that does not end on SIGTERM within
+# five seconds (Orca busy shutting its speech down on a loaded machine) is killed (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 show_logs() {
   local f
   for f in app.log orca.out speechd.out openbox.log launcher.log; do
@@ -38,7 +26,6 @@ show_logs() {
 
 . "$here/../../../scripts/lib/xvfb.sh"
 start_xvfb "$work/xvfb.log"
-pids+=("$xvfb_pid")
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state" XDG_RUNTIME_DIR="$work/run"
@@ -49,13 +36,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # A session bus of our own, and the accessibility bus with its registry as a desktop session starts them.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus.address" >"$work/bus.log" 2>&1 &
-pids+=("$!")
+started "$!"
 has_address() { [ -s "$work/bus.address" ]; }
 wait_until has_address 100 || { echo "the D-Bus session did not start"; cat "$work/bus.log"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus.address")"
 export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
-pids+=("$!")
+started "$!"
 a11y_bus() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
@@ -63,7 +50,7 @@ wait_until a11y_bus 100 || { echo "the accessibility bus did not start"; show_lo
 
 # A window manager: windows get the focus as on a desktop, dialogs come and go with it.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=("$!")
+started "$!"
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_until wm_running 100 || { echo "the window manager did not start"; show_logs; exit 1; }
 
@@ -91,7 +78,7 @@ DefaultVoice "logvoice"
 EOF
 speech-dispatcher --run-single --timeout 0 --config-dir "$work/speechd" --communication-method unix_socket \
   --socket-path "$work/speechd.sock" --pid-file "$work/speechd.pid" >"$work/speechd.out" 2>&1 &
-pids+=("$!")
+started "$!"
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
 speechd_up() { [ -S "$work/speechd.sock" ]; }
 wait_until speechd_up 100 || { echo "speech-dispatcher did not start"; show_logs; exit 1; }
@@ -99,17 +86,17 @@ wait_until speechd_up 100 || { echo "speech-dispatcher did not start"; show_logs
 # Orca with its own settings folder, telling in its debug output everything it asks to be spoken.
 /usr/bin/python3 "$here/orca_run.py" --user-prefs "$work/orca-prefs" --debug-file "$work/orca.debug" \
   >"$work/orca.out" 2>&1 &
-pids+=("$!")
+started "$!"
 orca_speaks() { grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca.debug" 2>/dev/null; }
 wait_until orca_speaks 300 || { echo "Orca did not start speaking"; show_logs; exit 1; }
 
 # The game: settings of its own; Qt's bridge on as a desktop with a screen reader turns it on.
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$prog" >"$work/app.log" 2>&1 &
-pids+=("$!")
+started "$!"
 
 # Debian's own Python; the voice's log shows that speech reached the voice at all.
-if ! /usr/bin/python3 "$here/orca_game.py" "$work/orca.debug" "$work/spoken.log"; then
+if ! /usr/bin/python3 "$here/orca_game.py" "$work/orca.debug" "$work/spoken.log" "$nim_move"; then
   show_logs
   exit 1
 fi
