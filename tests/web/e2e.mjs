@@ -7,8 +7,11 @@
 // window with buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules.
 // Two tabs winning at once; offline play once the service worker has the page, and a new build picked up
 // on the next visit; no test entry points without a test. Screenshots of the three screens go to
-// SHOTS_FOLDER. Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER [SHOTS_FOLDER]
+// SHOTS_FOLDER. Every test has a page of its own and runs alone by name (--test-name-pattern). NIM_MOVE is
+// the tests' perfect player (build/test/tests/support/nim_move).
+// Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -19,9 +22,9 @@ import { cacheName, recompressPng } from '../../web/bundle.mjs';
 import { Browser, fileOf, serve } from './cdp.mjs';
 import { readPng } from './png.mjs';
 
-const [folder, shots] = process.argv.slice(2);
-if (!folder) {
-  console.error('usage: e2e.mjs WEB_BUILD_FOLDER [SHOTS_FOLDER]');
+const [folder, nimMove, shots] = process.argv.slice(2);
+if (!folder || !nimMove) {
+  console.error('usage: e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]');
   process.exit(2);
 }
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -39,24 +42,11 @@ const SCREENS = {
   landscape: { width: 844, height: 390, scale: 3, touch: true },
 };
 
-// Perfect misere Nim: the nim sum to zero, except near the end, where an odd number of single pieces is left.
+// The move of perfect play for the pieces left in each stack, from the tests' one perfect player (nim_move,
+// built from the C++ judge): { stack, take }, one piece from the fullest stack where no move wins.
 function perfectMove(counts) {
-  const big = counts.filter((n) => n > 1).length;
-  if (big === 1) {
-    const stack = counts.findIndex((n) => n > 1);
-    const ones = counts.filter((n) => n === 1).length;
-    return { stack, take: ones % 2 === 1 ? counts[stack] : counts[stack] - 1 };
-  }
-  if (big === 0) {
-    const stack = counts.findIndex((n) => n > 0);
-    return { stack, take: 1 };
-  }
-  const sum = counts.reduce((a, b) => a ^ b, 0);
-  for (let stack = 0; stack < 3; ++stack)
-    if ((counts[stack] ^ sum) < counts[stack])
-      return { stack, take: counts[stack] - (counts[stack] ^ sum) };
-  const stack = counts.indexOf(Math.max(...counts));
-  return { stack, take: 1 };
+  const [stack, take] = execFileSync(nimMove, counts.map(String), { encoding: 'utf8' }).split(' ').map(Number);
+  return { stack, take };
 }
 
 const pieces = (page) => page.eval(`(() => { const p = [];
@@ -244,7 +234,6 @@ async function assertAccessible(page, what) {
 
 let server;
 let browser;
-const allErrors = [];
 
 before(async () => {
   server = await serve(folder);
@@ -256,11 +245,48 @@ after(async () => {
   server?.server.close();
 });
 
-describe('with a mouse and keys', () => {
-  let page;
+// What the page wrote to its console: nothing.
+function assertNoErrors(page, ignore = null) {
+  assert.deepEqual(page.errors.filter((e) => !ignore || !ignore.test(e)), [], 'console errors');
+}
 
-  test('the page loads and draws the board', async () => {
-    page = await openPage(browser);
+// A page of its own, from a server of its own: another origin, so the storage, the service worker and
+// the tallies of one test never reach another, and every test runs alone by name. Closed after the test.
+async function ownPage(t, screen = SCREENS.desktop) {
+  const own = await serve(folder);
+  const page = await openPage(browser, screen, own.url);
+  page.origin = own.url;
+  t.after(async () => {
+    await page.close();
+    own.server.close();
+  });
+  return page;
+}
+
+// Settings put into the page's storage as another run would have left them; the page loaded again.
+async function seedStorage(page, items) {
+  await page.eval(`(() => { const items = ${JSON.stringify(items)};
+    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value); })()`);
+  await page.goto(page.origin);
+  await page.waitFor(READY, 'the game to start again');
+}
+
+// A quick win: two pieces left in one stack, the human takes one and leaves the computer the last.
+async function quickWin(page, url) {
+  await page.goto(`${url}?position=0:3:0`);
+  await page.waitFor(READY, 'the game to start');
+  const point = await piecePoint(page, 0, 0);
+  await page.click(point[0], point[1]);
+  await page.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
+  await clickButton(page, 'Remove', '#board');
+  await page.waitFor('document.querySelector("dialog.message[open]")', 'the end message', 20000);
+  await clickButton(page, 'OK', 'dialog.message[open]');
+  await page.waitFor(IDLE, 'a new game');
+}
+
+describe('with a mouse and keys', () => {
+  test('the page loads and draws the board', async (t) => {
+    const page = await ownPage(t);
     assert.equal(await page.eval('pommletTest.phase()'), PHASE_NOT_STARTED);
     assert.deepEqual(await page.eval('[...document.querySelectorAll("#board button")].map((b) => [b.textContent, b.disabled])'),
       [['Computer start', false], ['Give up!', true], ['Remove', true]]);
@@ -269,9 +295,11 @@ describe('with a mouse and keys', () => {
     assert.deepEqual(await page.eval(`Array.from(document.getElementById('canvas').getContext('2d')
       .getImageData(5, 5, 1, 1).data)`), [50, 130, 50, 255]);
     assert.ok(await page.eval('performance.getEntriesByName("pommlet-first-board").length === 1'), 'the first board is marked');
+    assertNoErrors(page);
   });
 
-  test('the Option dialog sets Fast and stores it', async () => {
+  test('the Option dialog sets Fast and stores it', async (t) => {
+    const page = await ownPage(t);
     await menu(page, 'file', 'option');
     const text = await page.waitFor(`document.querySelector('dialog[open]')?.textContent`, 'Option');
     for (const word of ['Speed', 'Slow', 'Normal', 'Fast'])
@@ -281,9 +309,12 @@ describe('with a mouse and keys', () => {
     await clickButton(page, 'OK', 'dialog[open]');
     await page.waitFor('pommletTest.interval() === 300', 'the fast period');
     assert.equal(await page.eval('localStorage.getItem("Speed")'), '2');
+    assertNoErrors(page);
   });
 
-  test('a whole game won by clicks with perfect play; the message holds the final position', async () => {
+  test('a whole game won by clicks with perfect play; the computer\'s pick shown for one tick; the message holds the final position', async (t) => {
+    const page = await ownPage(t);
+    await seedStorage(page, { Speed: '2' });
     assert.equal(await winGame(page), 'Congratulations!!\n\nComputer: 0 VS Human: 1');
     // The win was written before its message, and the final position stays on the board under it: the
     // canvas, the list of pieces and the buttons, whatever the core has set up behind.
@@ -293,23 +324,7 @@ describe('with a mouse and keys', () => {
       let white = 0; const d = c.getImageData(0, 0, 480, 240).data;
       for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 200) white += 1; return white > 0 && white < 3000; })()`),
     true, 'one piece drawn');
-    // Input waits: a press on the board while the message is up (as a script could make one) acts only
-    // once it is dismissed, on the next game.
-    const calls = await page.eval('pommletTest.calls.length');
-    await page.eval(`document.getElementById('pieces').dispatchEvent(new MouseEvent('mousedown', { button: 2, bubbles: true }))`);
-    assert.equal(await page.eval('pommletTest.calls.length'), calls, 'nothing ran under the message');
-    assert.ok(await page.eval('pommletTest.busy()'), 'held back');
-    await clickButton(page, 'OK', 'dialog.message[open]');
-    await page.waitFor(IDLE, 'a new game');
-    assert.equal((await pieces(page)).flat().filter((p) => p === 0).length, 12, 'a full board');
-    assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'the list shows it');
-    assert.equal(await page.eval('document.getElementById("moves").textContent.startsWith("New game.")'), true,
-      'the new game is told once the message is gone');
-    assert.equal((await page.eval('pommletTest.calls')).at(-1).name, 'pommlet_right_click', 'the held press ran after');
-    assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
-  });
-
-  test('the computer\'s pick is shown for exactly one tick', async () => {
+    // Every pick of the computer in that game showed for exactly one tick.
     const calls = await page.eval('pommletTest.calls');
     let picks = 0;
     for (let i = 0; i < calls.length; ++i) {
@@ -319,14 +334,31 @@ describe('with a mouse and keys', () => {
       const picked = calls[i].pieces.map((p, k) => (p === 1 ? k : -1)).filter((k) => k >= 0);
       assert.ok(picked.length > 0, 'the pick shows selected pieces');
       assert.equal(calls[i - 1].pieces.filter((p) => p === 1).length, 0, 'nothing selected the tick before');
-      assert.equal(calls[i + 1].name, 'pommlet_tick', 'the next call');
+      assert.equal(calls[i + 1]?.name, 'pommlet_tick', 'the next call');
       assert.ok(picked.every((k) => calls[i + 1].pieces[k] === -1), 'the picked pieces go at the next tick');
     }
     assert.ok(picks >= 2, `the computer moved (${picks} picks seen)`);
+    // Input waits: a press on the board while the message is up (as a script could make one) acts only
+    // once it is dismissed, on the next game.
+    await page.eval(`document.getElementById('pieces').dispatchEvent(new MouseEvent('mousedown', { button: 2, bubbles: true }))`);
+    assert.equal(await page.eval('pommletTest.calls.length'), calls.length, 'nothing ran under the message');
+    assert.ok(await page.eval('pommletTest.busy()'), 'held back');
+    await clickButton(page, 'OK', 'dialog.message[open]');
+    await page.waitFor(IDLE, 'a new game');
+    assert.equal((await pieces(page)).flat().filter((p) => p === 0).length, 12, 'a full board');
+    assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'the list shows it');
+    assert.equal(await page.eval('document.getElementById("moves").textContent.startsWith("New game.")'), true,
+      'the new game is told once the message is gone');
+    assert.equal((await page.eval('pommletTest.calls')).at(-1).name, 'pommlet_right_click', 'the held press ran after');
+    assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
+    assertNoErrors(page);
   });
 
-  test('a reload keeps the tallies', async () => {
-    await page.goto(server.url);
+  test('a reload keeps the tallies and the speed', async (t) => {
+    const page = await ownPage(t);
+    await seedStorage(page, { Speed: '2' });
+    await quickWin(page, page.origin);
+    await page.goto(page.origin);
     await page.waitFor(READY, 'the game to start again');
     assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
     assert.equal(await page.eval('pommletTest.interval()'), 300, 'speed after reload');
@@ -336,12 +368,12 @@ describe('with a mouse and keys', () => {
       [['Computer Wins', '0'], ['Human Wins', '1']]);
     await clickButton(page, 'Cancel', 'dialog[open]');
     await page.waitFor('!document.querySelector("dialog[open]")', 'Results to close');
+    assertNoErrors(page);
   });
 
-  test('stored values: not a number is the default, out of range is refused by Results', async () => {
-    await page.eval('localStorage.setItem("CompWin", "many"); localStorage.setItem("HumaWin", "6000")');
-    await page.goto(server.url);
-    await page.waitFor(READY, 'the game to start again');
+  test('stored values: not a number is the default, out of range is refused by Results', async (t) => {
+    const page = await ownPage(t);
+    await seedStorage(page, { CompWin: 'many', HumaWin: '6000' });
     assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 6000]);
     await menu(page, 'file', 'results');
     await page.waitFor('document.querySelector("dialog[open] input")', 'Results');
@@ -356,9 +388,11 @@ describe('with a mouse and keys', () => {
     await page.waitFor('!pommletTest.busy() && localStorage.getItem("HumaWin") === "0"', 'the tallies written');
     assert.deepEqual(await page.eval('[localStorage.getItem("CompWin"), localStorage.getItem("HumaWin"), ...pommletTest.tallies()]'),
       ['0', '0', 0, 0]);
+    assertNoErrors(page);
   });
 
-  test('the keyboard moves the cursor, toggles with Space and removes with Return', async () => {
+  test('the keyboard moves the cursor, toggles with Space and removes with Return', async (t) => {
+    const page = await ownPage(t);
     await page.eval('document.getElementById("pieces").focus()');
     await page.key('End', 'End', 35);
     const rotation = await page.eval('pommletTest.rotation()');
@@ -394,16 +428,21 @@ describe('with a mouse and keys', () => {
     assert.equal(await messageText(page), 'Try again!');
     await clickButton(page, 'OK', 'dialog.message[open]');
     await page.waitFor(IDLE, 'a new game');
-    allErrors.push(...page.errors);
+    assertNoErrors(page);
   });
 
-  test('a storage that refuses writes: play goes on, said once', async () => {
+  test('a storage that refuses writes: play goes on, said once', async (t) => {
+    const own = await serve(folder);
     const refused = await browser.newPage();
+    t.after(async () => {
+      await refused.close();
+      own.server.close();
+    });
     await refused.enable();
     await refused.addHooks();
     await refused.send('Page.addScriptToEvaluateOnNewDocument', { source:
       'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
-    await refused.goto(server.url);
+    await refused.goto(own.url);
     await refused.waitFor(READY, 'the game to start');
     assert.equal(await refused.eval('document.getElementById("notice").hidden'), true, 'no notice before a write');
     for (let i = 0; i < 2; ++i) {
@@ -416,12 +455,13 @@ describe('with a mouse and keys', () => {
     assert.equal(hidden, false, 'the notice shows');
     assert.match(notice, /not be kept/);
     await clickButton(refused, 'Computer start', '#board');
-    allErrors.push(...refused.errors);
-    refused.errors.length = 0;
-    page = refused;
+    await refused.waitFor(`pommletTest.phase() >= ${PHASE_COMPUTER}`, 'the computer to start');
+    assertNoErrors(refused);
   });
 
-  test('the computer moves behind an open dialog; the menu greys what a started game forbids', async () => {
+  test('the computer moves behind an open dialog; the menu greys what a started game forbids', async (t) => {
+    const page = await ownPage(t);
+    await clickButton(page, 'Computer start', '#board');
     await menu(page, 'help', 'howto');
     const text = await page.waitFor('document.querySelector("dialog[open]")?.textContent', 'How to play');
     assert.ok(text.includes('The one who takes the last "Pommlet" loses.') && text.includes('About 12Pommlet'), text);
@@ -435,7 +475,7 @@ describe('with a mouse and keys', () => {
       'prompt of the focused item');
     await page.key('Escape', 'Escape', 27);
     await page.waitFor('document.getElementById("popup-0").hidden', 'the menu to close');
-    allErrors.push(...page.errors);
+    assertNoErrors(page);
   });
 });
 
@@ -476,7 +516,7 @@ describe('on three screens', () => {
       await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
       await assertAccessible(page, `${name}: the File menu`);
       await page.key('Escape', 'Escape', 27);
-      allErrors.push(...page.errors);
+      assertNoErrors(page);
       await page.close();
     });
   }
@@ -499,7 +539,7 @@ describe('on three screens', () => {
     assert.ok(below[2] < 20, `the button keeps its size on the board (${below[2]} px)`);
     await page.touch(below[0], below[1]);
     await page.waitFor(`pommletTest.phase() >= ${PHASE_COMPUTER}`, 'the computer to start');
-    allErrors.push(...page.errors);
+    assertNoErrors(page);
     await page.close();
   });
 });
@@ -508,18 +548,7 @@ describe('two tabs', () => {
   test('keep every win, and each shows the other\'s', async () => {
     const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
     const stored = () => tabs[0].eval('Number(localStorage.getItem("HumaWin"))');
-    // A quick win: two pieces left in one stack, the human takes one and leaves the computer the last.
-    const win = async (tab) => {
-      await tab.goto(`${server.url}?position=0:3:0`);
-      await tab.waitFor(READY, 'the game to start');
-      const point = await piecePoint(tab, 0, 0);
-      await tab.click(point[0], point[1]);
-      await tab.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
-      await clickButton(tab, 'Remove', '#board');
-      await tab.waitFor('document.querySelector("dialog.message[open]")', 'the end message', 20000);
-      await clickButton(tab, 'OK', 'dialog.message[open]');
-      await tab.waitFor(IDLE, 'a new game');
-    };
+    const win = (tab) => quickWin(tab, server.url);
     for (const tab of tabs) {
       await tab.enable();
       await tab.addHooks();
@@ -532,7 +561,7 @@ describe('two tabs', () => {
     assert.equal(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
     for (const tab of tabs) {
       await tab.waitFor(`pommletTest.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
-      allErrors.push(...tab.errors);
+      assertNoErrors(tab);
     }
   });
 });
@@ -545,7 +574,7 @@ describe('the shipped page', () => {
     await page.waitFor('document.body.dataset.ready === "true"', 'the game to start');
     assert.deepEqual(await page.eval('[typeof window.pommletTest, typeof window.pommlet]'), ['undefined', 'undefined']);
     assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'a full board');
-    allErrors.push(...page.errors);
+    assertNoErrors(page);
     await page.close();
   });
 
@@ -592,7 +621,7 @@ describe('offline', () => {
       await page.waitFor('pommletTest.piece(0, 0) === 1', 'a piece selected');
       await clickButton(page, 'Remove', '#board');
       await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN} && pommletTest.piece(0, 0) === -1`, 'the computer to answer', 20000);
-      allErrors.push(...page.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|Failed to load resource/.test(e)));
+      assertNoErrors(page, /ERR_INTERNET_DISCONNECTED|Failed to load resource/);
     } finally {
       await offline.close();
     }
@@ -619,15 +648,11 @@ describe('offline', () => {
       await page.reload();
       await page.waitFor(READY, 'the game to start');
       assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
-      allErrors.push(...page.errors);
+      assertNoErrors(page);
     } finally {
       await other.close();
       own.server.close();
       rmSync(builds, { recursive: true, force: true });
     }
   });
-});
-
-test('no console error', () => {
-  assert.deepEqual(allErrors, []);
 });

@@ -5,7 +5,7 @@
 // Usage: node tests/web/pixels.mjs WEB_BUILD_FOLDER BOARD_PNG_PROGRAM
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -19,23 +19,17 @@ if (!folder || !boardPng) {
   process.exit(2);
 }
 
-const ALL = 0b11111_01111_00111; // every piece: 3, 4 and 5 slots
-const bit = (stack, slot) => 1 << (5 * stack + slot);
-// Each rotation, a full board and boards with gaps and selections (corners and the centre over them).
-const POSITIONS = [];
-for (let rotation = 0; rotation < 3; ++rotation) {
-  POSITIONS.push([rotation, ALL, 0]);
-  POSITIONS.push([rotation, ALL & ~bit(0, 1) & ~bit(2, 4) & ~bit(1, 0), bit(2, 0) | bit(2, 2) | bit(2, 3)]);
-  POSITIONS.push([rotation, bit(1, 4) | bit(1, 3) | bit(0, 2), bit(1, 4) | bit(1, 3)]);
-}
-POSITIONS.push([0, bit(2, 4), 0]);
-POSITIONS.push([1, ALL, ALL]);
+// The front ends' one table of positions (tests/support/positions.txt), each as ROTATION:PRESENT:SELECTED.
+const POSITIONS = readFileSync(new URL('../support/positions.txt', import.meta.url), 'utf8').split('\n')
+  .filter((line) => line && !line.startsWith('#')).map((line) => line.split(':').map(Number));
 
 const out = mkdtempSync(join(tmpdir(), 'pommlet-pixels-'));
 let server;
 let browser;
 
+// The desktop's pictures, drawn once before the comparison (a test run alone by name needs them too).
 before(async () => {
+  execFileSync(boardPng, [out, ...POSITIONS.map((p) => p.join(':'))], { stdio: 'inherit', timeout: 120000 });
   server = await serve(folder);
   browser = await Browser.launch();
 });
@@ -44,10 +38,6 @@ after(async () => {
   await browser?.close();
   server?.server.close();
   rmSync(out, { recursive: true, force: true });
-});
-
-test('the desktop draws the positions', () => {
-  execFileSync(boardPng, [out, ...POSITIONS.map((p) => p.join(':'))], { stdio: 'inherit', timeout: 120000 });
 });
 
 test('the page\'s board is the desktop\'s, pixel for pixel, buttons aside', async () => {

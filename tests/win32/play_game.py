@@ -4,14 +4,14 @@ the board through the program's screen-reader interface (pommlet_probe board), c
 with xdotool, and waits for the computer's answer. At every turn it saves the board as the screen shows it,
 with the position it shows, for the pixel comparison with the Linux program.
 
-    play_game.py PROBE OUT_DIR
+    play_game.py PROBE OUT_DIR NIM_MOVE
 prints 'position R:P:S FILE' lines (FILE: a PNG of the board area) and ends when the game is won."""
 import re
 import subprocess
 import sys
 import time
 
-PROBE, OUT = sys.argv[1], sys.argv[2]
+PROBE, OUT, NIM_MOVE = sys.argv[1], sys.argv[2], sys.argv[3]
 SPACING = (480 - 157) // 2
 SLOTS = {(20, 40): 0, (20, 140): 1, (80, 40): 2, (80, 140): 3, (50, 90): 4}
 DEADLINE_S = 30
@@ -76,26 +76,11 @@ def click_point(board, item):
     return item['x'] + dx, item['y'] + dy
 
 
-def loses_to_move(heaps):
-    """Whether the player to move loses misere Nim from here with perfect play on both sides."""
-    if sum(heaps) == 0:
-        return False
-    if all(h <= 1 for h in heaps):
-        return sum(heaps) % 2 == 1
-    nim = 0
-    for h in heaps:
-        nim ^= h
-    return nim == 0
-
-
 def misere_move(heaps):
-    """(column, count) that leaves the computer a lost position; one piece from the largest column when
-    there is none."""
-    for k, h in enumerate(heaps):
-        for take in range(1, h + 1):
-            if loses_to_move(heaps[:k] + [h - take] + heaps[k + 1:]):
-                return k, take
-    return max(range(3), key=lambda c: heaps[c]), 1
+    """(column, count) that leaves the computer a lost position, from the tests' one perfect player
+    (nim_move); one piece from the fullest column when there is none."""
+    column, take, _ = run(NIM_MOVE, *map(str, heaps)).stdout.split()
+    return int(column), int(take)
 
 
 def position(board, rotation):

@@ -5,22 +5,20 @@
 # would (frame, menu prompts, dialogs from the keyboard and their sizes in pixels, a whole game won against
 # the computer with the screen compared with the Linux program's at every turn, the registry afterwards);
 # then the installer, the installed program and the uninstaller.
-#   windows_test.sh WINDOWS_BUILD DIST_DIR BOARD_PNG SHOTS_DIR
+#   windows_test.sh WINDOWS_BUILD DIST_DIR BOARD_PNG SHOTS_DIR NIM_MOVE
+# (BOARD_PNG and NIM_MOVE: the Linux test build's board_png and the tests' perfect player.)
 set -euo pipefail
 mkdir -p "$4"
 # Absolute paths: the file tests run in a folder of their own.
 build="$(realpath "$1")" dist="$(realpath "$2")" board_png="$(realpath "$3")" shots="$(realpath "$4")"
+nim_move="$(realpath "$5")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 exe="$build/win32/12Pommlet.exe"
 probe="$build/tests/win32/pommlet_probe.exe"
 work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  stop_wine_prefix
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# Wine's server and every program of the prefix end first, then the processes started here (the X server
+# last); each has exited before the folder goes (scripts/lib/procs.sh).
+trap 'stop_wine_prefix; remove_work "$work"' EXIT
 . "$here/../../scripts/lib/xvfb.sh"
 . "$here/../../scripts/lib/wine.sh"
 fail() {
@@ -72,13 +70,9 @@ same_pixels() {
   [ "$n" = "0" ] || { echo "$1 and $2 differ in $n pixels"; return 1; }
 }
 pixels() {
-  local positions=() all=32767 r
-  bit() { echo $((1 << (5 * $1 + $2))); }
-  for r in 0 1 2; do
-    positions+=("$r:$all:0")
-    positions+=("$r:$((all & ~$(bit 0 1) & ~$(bit 2 4) & ~$(bit 1 0))):$(($(bit 2 0) | $(bit 2 2) | $(bit 2 3)))")
-    positions+=("$r:$(($(bit 1 3) | $(bit 1 2) | $(bit 0 2) | $(bit 2 4))):$(($(bit 1 3) | $(bit 2 4)))")
-  done
+  local positions=()
+  # The front ends' one table of positions.
+  mapfile -t positions < <(grep -v '^#' "$here/../support/positions.txt")
   mkdir -p "$work/win" "$work/linux"
   wine "$build/tests/win32/board_bmp.exe" "Z:$work/win" "${positions[@]}"
   QT_QPA_PLATFORM=offscreen "$board_png" "$work/linux" "${positions[@]}"
@@ -94,6 +88,7 @@ app_pid=""
 start_program() {
   wine "$1" >"$work/app.log" 2>&1 &
   app_pid=$!
+  started "$app_pid"
   wait_until 'probe frame >/dev/null 2>&1' 150 || fail "the main window of $1 did not show"
   # No window manager gives the keyboard focus: give it ourselves.
   local wid
@@ -223,7 +218,7 @@ timed keys keys
 
 game() {
   mkdir -p "$work/game" "$work/game-linux"
-  python3 "$here/play_game.py" "$probe" "$work/game" | tee "$work/game.txt"
+  python3 "$here/play_game.py" "$probe" "$work/game" "$nim_move" | tee "$work/game.txt"
   grep -q '^message Congratulations!!' "$work/game.txt" || fail "the game did not end in a win"
   import -window root "$shots/end-of-game.png"
   xdotool key Return
@@ -297,6 +292,7 @@ files() {
     # shellcheck disable=SC2086 # two words on purpose
     wine "$exe" $args &
     app_pid=$!
+    started "$app_pid"
     wait_until 'probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args told nothing"
     probe message
     xdotool key Return

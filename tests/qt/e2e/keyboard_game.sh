@@ -4,15 +4,10 @@
 # then a whole game is won from the keyboard with perfect play, reading the board from screenshots.
 set -euo pipefail
 prog="$1"
+nim_move="$2" # the tests' perfect player: nim_move A B C prints the move
 work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The game and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
+trap 'remove_work "$work"' EXIT
 
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 . "$(dirname "$0")/../../../scripts/lib/game.sh"
@@ -89,24 +84,10 @@ read_counts() {
 }
 total() { local a b c; read -r a b c <<<"$1"; echo $((a + b + c)); }
 boxes() { xdotool search --onlyvisible --name '^12Pommlet$' 2>/dev/null | wc -l; }
-# The winning misere move (column, count) for the counts, by brute force.
+# The winning misere move (column, count) for the counts, from the tests' one perfect player.
 winning_move() {
-  python3 - "$@" <<'PY'
-import functools, sys
-@functools.lru_cache(None)
-def lost(n):
-    # Taking the last piece loses: with none left the player to move has won.
-    if sum(n) == 0:
-        return False
-    return all(not lost(n[:s] + (n[s] - k,) + n[s + 1:]) for s in range(3) for k in range(1, n[s] + 1))
-n = tuple(int(a) for a in sys.argv[1:])
-for s in range(3):
-    for k in range(1, n[s] + 1):
-        if lost(n[:s] + (n[s] - k,) + n[s + 1:]):
-            print(s, k)
-            sys.exit(0)
-sys.exit(1)
-PY
+  local col n verdict
+  read -r col n verdict < <("$nim_move" "$@") && [ "$verdict" = win ] && echo "$col $n"
 }
 
 read_counts

@@ -3,7 +3,6 @@ moves are chosen from what Orca said of the board. What Orca said is read from i
 ("SPEECH OUTPUT" lines: what it asked to be spoken, before speech-dispatcher could cut an utterance
 short). Sets the computer's speed in Option, starts a new game with Ctrl+N, wins a whole game and
 clears the results; prints what was said after each key."""
-import functools
 import os
 import re
 import subprocess
@@ -17,6 +16,7 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$", r
 PIECE_NAMED = r"^Column (\d), Pommlet (\d) of (\d)(?:, selected)?\.$"
 COLUMNS = r"Columns: (\d), (\d), (\d)\."
 KEYS_LINE = "Arrow keys move, Space selects, Return takes."
+NIM_MOVE = sys.argv[3]  # the tests' perfect player: nim_move A B C prints the move
 
 
 def fail(text):
@@ -121,30 +121,12 @@ class Orca:
             print("  %s: %s" % (key, " | ".join(self.said[start:end])))
 
 
-@functools.lru_cache(maxsize=None)
-def to_move_wins(counts):
-    """Misere Nim as the game plays it: whoever is left to move with a single piece has lost."""
-    if sum(counts) == 1:
-        return False
-    if sum(counts) == 0:
-        return True  # the other player took the last piece
-    return any(not to_move_wins(after) for _, _, after in moves(counts))
-
-
-def moves(counts):
-    for column, n in enumerate(counts):
-        for take in range(1, n + 1):
-            after = list(counts)
-            after[column] -= take
-            yield column, take, tuple(after)
-
-
 def winning_move(counts):
-    for column, take, after in moves(counts):
-        if not to_move_wins(after):
-            return column, take
-    fail("no winning move from %s" % (counts,))
-    return None
+    """The tests' one perfect player (nim_move, from MisereNim.h): (column from 0, pieces to take)."""
+    out = subprocess.run([NIM_MOVE, *map(str, counts)], capture_output=True, text=True, check=True).stdout.split()
+    if out[2] != "win":
+        fail("no winning move from %s" % (counts,))
+    return int(out[0]), int(out[1])
 
 
 class Player:
