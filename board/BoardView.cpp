@@ -363,6 +363,16 @@ std::string CBoardView::GetPieceName(int32_t nStack, int32_t nSlot) const
                      m_board.PieceAt(nStack, nSlot).IsSelected() != 0);
 }
 
+std::string CBoardView::GetBoardName()
+{
+    return BoardName();
+}
+
+std::string CBoardView::GetBoardHelp()
+{
+    return KeysText();
+}
+
 void CBoardView::NoteQueuedChange()
 {
     if (m_bChangeQueued)
@@ -428,6 +438,8 @@ void CBoardView::NoteBoardChange()
         nCounts[static_cast<size_t>(k)] =
             static_cast<int32_t>(CBoardCursor::PresentSlots(m_board, nRotation, k).size());
     m_strDescription = strMove + ColumnsText(nCounts);
+    m_strAnnouncement = m_bKeysTold ? m_strDescription : m_strDescription + " " + GetBoardHelp();
+    m_bKeysTold = true;
     OnBoardEvent(BOARD_TOLD, -1, -1);
 }
 

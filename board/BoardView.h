@@ -114,6 +114,12 @@ public:
     // Runs NoteBoardChange if a repaint since the last one asked for it.
     void NoteQueuedChange();
     const std::string& GetBoardDescription() const { return m_strDescription; }
+    // The line a reader is to say of the latest change (BOARD_TOLD): the description, and after the first
+    // one the keys of keyboard play (GetBoardHelp), so that a player who cannot see the board learns them.
+    const std::string& GetBoardAnnouncement() const { return m_strAnnouncement; }
+    // The board as a reader's list: its name ("Board") and its help, the keys of keyboard play.
+    static std::string GetBoardName();
+    static std::string GetBoardHelp();
     // A piece's name: "Column 2, Pommlet 3 of 4", and ", selected" while it is.
     std::string GetPieceName(int32_t nStack, int32_t nSlot) const;
     // The present pieces, column by column from the left, each column in reading order.
@@ -218,6 +224,8 @@ private:
     CBoardSpot m_cursor;
     bool m_bCursorShown = false;
     std::string m_strDescription;
+    std::string m_strAnnouncement;
+    bool m_bKeysTold = false;
     bool m_bChangeQueued = false;
     int32_t m_nSeenRotation = -1;
     std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_nSeenState{};

@@ -27,6 +27,11 @@ bool ParseUnsigned(const std::string& strText, uint32_t& nValue)
     return true;
 }
 
+std::string TallyText(uint32_t nTally)
+{
+    return std::to_string(nTally);
+}
+
 std::string NotUnsignedText()
 {
     return "Please enter an unsigned integer.";

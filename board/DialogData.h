@@ -12,6 +12,9 @@ constexpr uint32_t MAX_TALLY = 5000;
 // anything else, an empty box included.
 bool ParseUnsigned(const std::string& strText, uint32_t& nValue);
 
+// A tally as the Results dialog's box shows it: unsigned decimal, no separators (4294967295, never -1).
+std::string TallyText(uint32_t nTally);
+
 // The messages of a refused exchange, shown with an exclamation mark.
 std::string NotUnsignedText();                                  // "Please enter an unsigned integer."
 std::string OutOfRangeText(uint32_t nMinVal, uint32_t nMaxVal); // "Please enter an integer between 0 and 5000."

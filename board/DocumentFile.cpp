@@ -175,6 +175,25 @@ bool HoldsData(const fs::path& path)
     return ec || nSize != 0;
 }
 
+void CDocumentName::SetPathName(const std::string& strPathName)
+{
+    m_strPathName = Utf8FromPath(FullPath(PathFromUtf8(strPathName)));
+}
+
+std::string CDocumentName::GetSaveTarget() const
+{
+    if (m_strPathName.empty() || HoldsData(PathFromUtf8(m_strPathName)))
+        return {};
+    return m_strPathName;
+}
+
+std::string CDocumentName::GetProposedName(const std::string& strDefault) const
+{
+    if (m_strPathName.empty())
+        return strDefault;
+    return Utf8FromPath(PathFromUtf8(m_strPathName).parent_path() / PathFromUtf8(strDefault));
+}
+
 CDocumentFile::~CDocumentFile()
 {
     if (m_fd >= 0)

@@ -19,6 +19,27 @@ std::filesystem::path FullPath(const std::filesystem::path& path);
 // True when path names something other than an empty regular file: saving over it would lose what it holds.
 bool HoldsData(const std::filesystem::path& path);
 
+// The document's file name, kept alike by every front end: a new document has none, so its first save asks
+// for one; an open or a save makes that file's full name the document's.
+class CDocumentName {
+public:
+    // The new-document command (Ctrl+N, and the start without a file): the document has no name.
+    void OnNewDocument() { m_strPathName.clear(); }
+    // The file just opened or saved (UTF-8), kept as its full name (FullPath).
+    void SetPathName(const std::string& strPathName);
+    // UTF-8; empty for a new document.
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Where Ctrl+S saves without asking: the document's file. Empty when the save must ask for a name first:
+    // the document has none, or its file holds data (HoldsData).
+    std::string GetSaveTarget() const;
+    // The name the Save As dialog proposes: strDefault ("Untitled"), in the folder of the document's file
+    // when it has one.
+    std::string GetProposedName(const std::string& strDefault) const;
+
+private:
+    std::string m_strPathName;
+};
+
 // The document's file while it is open. Nothing is read or written here: the front end may hand the open
 // file to its own archive, or just let it close.
 class CDocumentFile {

@@ -6,7 +6,6 @@
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
 #include "MenuTemplate.h"
-#include "Narration.h"
 #include "PictureFiles.h"
 #include "Resource.h"
 #include "Strings.h"
@@ -271,6 +270,13 @@ EMSCRIPTEN_KEEPALIVE uint32_t pommlet_huma_win()
     return static_cast<uint32_t>(g_pView->GetTurnCycle().GetHumaWin());
 }
 
+// A tally as the Results dialog shows it (bHuman: the human's, else the computer's): unsigned, as stored.
+EMSCRIPTEN_KEEPALIVE const char* pommlet_tally_text(int bHuman)
+{
+    const CTurnCycle& turns = g_pView->GetTurnCycle();
+    return Hand(TallyText(static_cast<uint32_t>(bHuman != 0 ? turns.GetHumaWin() : turns.GetCompWin())));
+}
+
 EMSCRIPTEN_KEEPALIVE int pommlet_speed()
 {
     return g_pView->GetSpeed();
@@ -379,7 +385,8 @@ EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
     }
     str += "],\"text\":{\"appTitle\":" + Json(STR_APP_TITLE) + ",\"idle\":" + Json(STR_IDLE_MESSAGE) +
            ",\"notUnsigned\":" + Json(NotUnsignedText()) + ",\"outOfRange\":" + Json(OutOfRangeText(0, MAX_TALLY)) +
-           ",\"ok\":\"OK\",\"board\":" + Json(BoardName()) + "}";
+           ",\"ok\":\"OK\",\"board\":" + Json(CBoardView::GetBoardName()) +
+           ",\"boardHelp\":" + Json(CBoardView::GetBoardHelp()) + "}";
     str += ",\"id\":{\"IDOK\":" + Json(IDOK) + ",\"IDCANCEL\":" + Json(IDCANCEL) +
            ",\"IDD_HOW_TO_PLAY\":" + Json(IDD_HOW_TO_PLAY) + ",\"IDD_BOARD_FORM\":" + Json(IDD_BOARD_FORM) +
            ",\"IDD_OPTION\":" + Json(IDD_OPTION) + ",\"IDD_RESULTS\":" + Json(IDD_RESULTS) +

@@ -84,5 +84,5 @@ void CWebView::DoMessageBox(const std::string& strText, bool bWarning)
 void CWebView::OnBoardEvent(BOARD_EVENT nEvent, int32_t, int32_t)
 {
     if (nEvent == BOARD_TOLD)
-        m_page.Tell(GetBoardDescription());
+        m_page.Tell(GetBoardAnnouncement());
 }

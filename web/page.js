@@ -26,6 +26,7 @@
   let queue = Promise.resolve();
   let message = null; // while the game's message is up: resolves when it is dismissed
   let toldUnderMessage = null; // what a screen reader is to hear once the message is gone
+  let toldByComputer = null; // the line the ticks told since the player's last call, for the game's message
   let audio = null;
   let writeError = '';
   let holdsLock = false;
@@ -90,9 +91,15 @@
           await message;
         const release = locked ? await takeLock() : null;
         holdsLock = release !== null;
+        // What the player's own calls tell answers them at once; only the ticks' lines are kept.
+        const own = name !== 'pommlet_tick';
+        if (own)
+          toldByComputer = null;
         try {
           mod[`_${name}`](...args);
         } finally {
+          if (own)
+            toldByComputer = null;
           holdsLock = false;
           if (release)
             release();
@@ -144,11 +151,15 @@
   }
 
   // What a screen reader hears of the board: the latest move or new game; under a message, once it is gone.
+  // The computer's move that ends the game is told a tick before the game's message, which takes the
+  // reader's attention at once: the message says that move again first.
   function tell(text) {
-    if (message)
+    if (message) {
       toldUnderMessage = text;
-    else
+    } else {
       $('moves').textContent = text;
+      toldByComputer = text;
+    }
   }
 
   // ---- Drawing: the core's back buffer, cursor included, copied 1:1 into the canvas. Under the game's
@@ -411,7 +422,8 @@
     });
   }
 
-  function messageBox(text, caption) {
+  // told: a line a screen reader hears first, with the message (the move that ended the game).
+  function messageBox(text, caption, told = null) {
     return new Promise((resolve) => {
       const dialog = document.createElement('dialog');
       dialog.className = 'message';
@@ -433,6 +445,14 @@
       dialog.setAttribute('aria-labelledby', title.id);
       dialog.setAttribute('aria-describedby', body.id);
       dialog.append(title, body, row);
+      if (told) {
+        const move = document.createElement('div');
+        move.id = 'message-told';
+        move.hidden = true;
+        move.textContent = told;
+        dialog.append(move);
+        dialog.setAttribute('aria-describedby', `${move.id} ${body.id}`);
+      }
       document.body.appendChild(dialog);
       if (hooks)
         hooks.messages.push(text);
@@ -462,7 +482,7 @@
       return;
     }
     refresh();
-    message = messageBox(text, caption).then(() => {
+    message = messageBox(text, caption, toldByComputer).then(() => {
       message = null;
       if (toldUnderMessage !== null)
         tell(toldUnderMessage);
@@ -506,8 +526,9 @@
     const built = buildDialog(R.id.IDD_RESULTS);
     const comp = built.controls[R.id.IDC_COMPUTER_WINS];
     const huma = built.controls[R.id.IDC_HUMAN_WINS];
-    comp.value = String(mod._pommlet_comp_win());
-    huma.value = String(mod._pommlet_huma_win());
+    // Shown unsigned, as stored: the range check on OK refuses what is too large.
+    comp.value = mod.UTF8ToString(mod._pommlet_tally_text(0));
+    huma.value = mod.UTF8ToString(mod._pommlet_tally_text(1));
     let cleared = false;
     let values = null;
     const result = await doModal(built, async (id, end) => {
@@ -829,6 +850,7 @@
       throw new Error('the piece pictures could not be read');
     status.textContent = R.text.idle;
     piecesBox.setAttribute('aria-label', R.text.board);
+    $('board-help').textContent = R.text.boardHelp;
     canvas.width = R.board.width;
     canvas.height = R.board.height;
     setUpBoard();

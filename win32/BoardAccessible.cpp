@@ -180,7 +180,8 @@ HRESULT CBoardAccessible::get_accName(VARIANT varChild, BSTR* pszName)
         return hr;
     int32_t nStack = 0;
     int32_t nSlot = 0;
-    *pszName = PieceOf(varChild, nStack, nSlot) ? AllocText(m_pView->GetPieceName(nStack, nSlot)) : AllocText("Board");
+    *pszName = PieceOf(varChild, nStack, nSlot) ? AllocText(m_pView->GetPieceName(nStack, nSlot))
+                                                : AllocText(CBoardView::GetBoardName());
     return S_OK;
 }
 
@@ -203,7 +204,8 @@ HRESULT CBoardAccessible::get_accDescription(VARIANT varChild, BSTR* pszDescript
         return hr;
     if (!IsSelf(varChild))
         return S_FALSE;
-    *pszDescription = AllocText(m_pView->GetBoardDescription());
+    // What the latest change told: the keys come with the first line.
+    *pszDescription = AllocText(m_pView->GetBoardAnnouncement());
     return S_OK;
 }
 
@@ -252,7 +254,12 @@ HRESULT CBoardAccessible::get_accHelp(VARIANT varChild, BSTR* pszHelp)
         return E_POINTER;
     *pszHelp = nullptr;
     const HRESULT hr = Check(varChild);
-    return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
+    if (FAILED(hr))
+        return hr;
+    if (!IsSelf(varChild))
+        return DISP_E_MEMBERNOTFOUND;
+    *pszHelp = AllocText(CBoardView::GetBoardHelp());
+    return S_OK;
 }
 
 HRESULT CBoardAccessible::get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic)

@@ -61,9 +61,9 @@ void CDovetarnApp::PrintFromCommandLine(const std::string& strFileName)
     m_nExitCode = EXIT_STATUS_FAILURE;
     if (!OpenDocumentFile(strFileName))
         return;
-    const std::wstring strDocName = PathFromUtf8(m_strPathName).filename().wstring();
+    const std::wstring strDocName = PathFromUtf8(GetPathName()).filename().wstring();
     if (!m_pView->OnFilePrint(true, strDocName.c_str())) {
-        ErrorBox("Cannot print \"" + ShownFileName(PathFromUtf8(m_strPathName)) +
+        ErrorBox("Cannot print \"" + ShownFileName(PathFromUtf8(GetPathName())) +
                  "\".\nThere is no default printer, or it could not print the page.");
         return;
     }
@@ -114,20 +114,25 @@ bool CDovetarnApp::OpenDocumentFile(const std::string& strPathName)
         return false;
     }
     file.Close();
-    m_strPathName = Utf8FromPath(path);
-    m_recentFiles.Add(m_strPathName);
+    m_document.SetPathName(Utf8FromPath(path));
+    m_recentFiles.Add(GetPathName());
     m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
     return true;
+}
+
+void CDovetarnApp::OnFileNew()
+{
+    m_document.OnNewDocument();
+    m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
 }
 
 void CDovetarnApp::OnFileSave()
 {
     // A file that holds data was not written by us: the empty document is never saved over it, so the
     // save asks for another name, proposing "Untitled" in the same folder.
-    std::string strFileName = m_strPathName;
-    if (strFileName.empty() || HoldsData(PathFromUtf8(strFileName))) {
-        const std::filesystem::path folder = PathFromUtf8(m_strPathName).parent_path();
-        strFileName = m_strPathName.empty() ? "Untitled" : Utf8FromPath(folder / "Untitled");
+    std::string strFileName = m_document.GetSaveTarget();
+    if (strFileName.empty()) {
+        strFileName = m_document.GetProposedName("Untitled");
         if (!DoPromptFileName(strFileName, false))
             return;
     }
@@ -137,8 +142,8 @@ void CDovetarnApp::OnFileSave()
         ErrorBox(CannotSaveText(path, file.GetReason()));
         return;
     }
-    m_strPathName = Utf8FromPath(path);
-    m_recentFiles.Add(m_strPathName);
+    m_document.SetPathName(Utf8FromPath(path));
+    m_recentFiles.Add(GetPathName());
 }
 
 int CDovetarnApp::Run()
@@ -173,7 +178,7 @@ bool CDovetarnApp::OnAppCommand(int nId)
         OnAppAbout();
         return true;
     case ID_FILE_NEW:
-        m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
+        OnFileNew();
         return true;
     case ID_FILE_OPEN:
         OnFileOpen();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CommandLineInfo.h"
+#include "DocumentFile.h"
 #include "DovetarnView.h"
 #include "MainFrame.h"
 #include "RecentFileList.h"
@@ -26,6 +27,8 @@ public:
 
     bool OnAppCommand(int nId) override;
     void OnAppAbout();
+    // Ctrl+N: the document's OnNewDocument (it has no name any more), then a new game.
+    void OnFileNew();
     // Ctrl+O: the Open dialog, then the file as the document.
     void OnFileOpen();
     // Ctrl+S: to the document's file, or to a new name when it has none or its file holds data.
@@ -34,7 +37,7 @@ public:
     // list, and a new game starts. A file that cannot be opened is told and changes nothing.
     bool OpenDocumentFile(const std::string& strPathName);
     // The document's file (UTF-8), empty for a new document.
-    const std::string& GetPathName() const { return m_strPathName; }
+    const std::string& GetPathName() const { return m_document.GetPathName(); }
     const CRecentFileList& GetRecentFileList() const { return m_recentFiles; }
 
     CDovetarnView* GetView() { return m_pView.get(); }
@@ -54,7 +57,7 @@ private:
     std::unique_ptr<CDovetarnView> m_pView;
     std::unique_ptr<CMainFrame> m_pFrame;
     CRecentFileList m_recentFiles;
-    std::string m_strPathName;
+    CDocumentName m_document;
     uint32_t m_nPreviewPages = 0;
     int m_nExitCode = EXIT_STATUS_SUCCESS;
     bool m_bComInitialized = false;

@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 
 #include "DovetarnView.h"
+#include "FrameMetrics.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "WinUtil.h"
@@ -93,28 +94,30 @@ int CMainFrame::OnCreate()
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_STATUS_BAR)), ::GetModuleHandleW(nullptr), nullptr);
     if (!m_hStatus)
         return -1;
-    // Each indicator pane is as wide as its text in the bar's font, plus the pane's borders.
-    HDC hDC = ::GetDC(m_hStatus);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hStatus, WM_GETFONT, 0, 0)));
-    int nWidths[4] = {};
-    RECT rcClient{};
-    ::GetClientRect(m_hWnd, &rcClient);
-    int nRight = rcClient.right;
-    for (int i = 2; i >= 0; --i) {
-        nWidths[i + 1] = nRight;
-        const std::wstring strText = LoadStringText(static_cast<UINT>(INDICATORS[i].nId));
-        SIZE size{};
-        ::GetTextExtentPoint32W(hDC, strText.c_str(), static_cast<int>(strText.size()), &size);
-        nRight -= size.cx + 12;
-    }
-    nWidths[0] = nRight;
-    ::SelectObject(hDC, hOldFont);
-    ::ReleaseDC(m_hStatus, hDC);
-    if (!::SendMessageW(m_hStatus, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(nWidths)))
+    if (!SetPaneEdges())
         return -1;
     SetMessageText(Widen(STR_IDLE_MESSAGE));
     OnIdle();
     return 0;
+}
+
+bool CMainFrame::SetPaneEdges()
+{
+    // Each indicator pane is as wide as its text in the bar's font, plus the pane's borders.
+    HDC hDC = ::GetDC(m_hStatus);
+    HGDIOBJ hOldFont = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hStatus, WM_GETFONT, 0, 0)));
+    std::array<int32_t, 3> nTextWidths{};
+    for (size_t i = 0; i < nTextWidths.size(); ++i) {
+        const std::wstring strText = LoadStringText(static_cast<UINT>(INDICATORS[i].nId));
+        SIZE size{};
+        ::GetTextExtentPoint32W(hDC, strText.c_str(), static_cast<int>(strText.size()), &size);
+        nTextWidths[i] = size.cx;
+    }
+    ::SelectObject(hDC, hOldFont);
+    ::ReleaseDC(m_hStatus, hDC);
+    const std::array<int32_t, 4> nEdges = StatusPaneEdges(GetClientWidth(), nTextWidths);
+    int nParts[4] = {nEdges[0], nEdges[1], nEdges[2], nEdges[3]};
+    return ::SendMessageW(m_hStatus, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(nParts)) != 0;
 }
 
 void CMainFrame::RecalcLayout()
@@ -122,6 +125,8 @@ void CMainFrame::RecalcLayout()
     if (!m_hStatus)
         return;
     ::SendMessageW(m_hStatus, WM_SIZE, 0, 0);
+    // The panes follow the frame's width: it shrinks to the board form after creation.
+    SetPaneEdges();
     RECT rcClient{};
     RECT rcStatus{};
     ::GetClientRect(m_hWnd, &rcClient);

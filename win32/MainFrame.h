@@ -53,6 +53,8 @@ private:
     void OnCommand(int nId);
     void OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu);
     void OnInitMenuPopup(HMENU hMenu);
+    // The status bar's panes for the frame's client width as it is now; false when the bar refused them.
+    bool SetPaneEdges();
 
     CDovetarnView& m_view;
     CFrameCommands& m_commands;

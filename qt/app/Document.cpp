@@ -6,7 +6,6 @@
 #include "DovetarnApp.h"
 #include "SingleDocTemplate.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,7 +33,7 @@ CDocument::~CDocument() = default;
 bool CDocument::OnNewDocument()
 {
     DeleteContents();
-    m_strPathName.clear();
+    m_name.OnNewDocument();
     SetModifiedFlag(false);
     return true;
 }
@@ -89,9 +88,7 @@ bool CDocument::DoFileSave()
 {
     // A file that holds data was not written by us: saving the empty document over it would destroy
     // it, so it is treated like a read-only file and the save asks for another name.
-    if (m_strPathName.isEmpty() || HoldsData(ToPath(m_strPathName)))
-        return DoSave(QString());
-    return DoSave(m_strPathName);
+    return DoSave(QString::fromStdString(m_name.GetSaveTarget()));
 }
 
 bool CDocument::DoSave(const QString& strPathName)
@@ -100,7 +97,7 @@ bool CDocument::DoSave(const QString& strPathName)
     if (strNewName.isEmpty()) {
         // Propose the default name: in the folder of the document's file when it has one.
         const QString strDefault = m_pDocTemplate ? m_pDocTemplate->GetDefaultTitle() : QStringLiteral("Untitled");
-        strNewName = m_strPathName.isEmpty() ? strDefault : QFileInfo(m_strPathName).absoluteDir().filePath(strDefault);
+        strNewName = QString::fromStdString(m_name.GetProposedName(strDefault.toStdString()));
         if (!AfxGetApp()->DoPromptFileName(strNewName, false))
             return false;
     }
@@ -113,8 +110,8 @@ bool CDocument::DoSave(const QString& strPathName)
 void CDocument::SetPathName(const QString& strPathName, bool bAddToMRU)
 {
     const QFileInfo info(strPathName);
-    m_strPathName = QDir::cleanPath(info.absoluteFilePath());
+    m_name.SetPathName(info.absoluteFilePath().toStdString());
     m_strTitle = info.fileName();
     if (bAddToMRU)
-        AfxGetApp()->AddToRecentFileList(m_strPathName);
+        AfxGetApp()->AddToRecentFileList(GetPathName());
 }

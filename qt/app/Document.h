@@ -1,6 +1,8 @@
 // The document base: file name and title, and the open and save commands around Serialize.
 #pragma once
 
+#include "DocumentFile.h"
+
 #include <QString>
 
 class CArchive;
@@ -34,7 +36,7 @@ public:
     // becomes the document's and enters the recent-file list.
     bool DoSave(const QString& strPathName);
 
-    const QString& GetPathName() const { return m_strPathName; }
+    QString GetPathName() const { return QString::fromStdString(m_name.GetPathName()); }
     // Takes the full path as the document's file name, its file name as the title.
     void SetPathName(const QString& strPathName, bool bAddToMRU = true);
     const QString& GetTitle() const { return m_strTitle; }
@@ -46,7 +48,7 @@ public:
     void SetDocTemplate(CSingleDocTemplate* pTemplate) { m_pDocTemplate = pTemplate; }
 
 private:
-    QString m_strPathName;
+    CDocumentName m_name;
     QString m_strTitle;
     bool m_bModified = false;
     CSingleDocTemplate* m_pDocTemplate = nullptr;

@@ -5,6 +5,7 @@
 #include "DovetarnApp.h"
 #include "DialogTemplates.h"
 #include "DovetarnView.h"
+#include "FrameMetrics.h"
 #include "LockKeys.h"
 #include "MenuTemplate.h"
 #include "MessagePane.h"
@@ -73,9 +74,6 @@ const Indicator INDICATORS[] = {
     {ID_INDICATOR_NUM, LOCK_NUM, STR_INDICATOR_NUM},
     {ID_INDICATOR_SCRL, LOCK_SCROLL, STR_INDICATOR_SCRL},
 };
-
-// Space right of the last indicator pane, as much as the status bar leaves left of its first pane.
-constexpr int STATUS_BAR_RIGHT_MARGIN = 2;
 
 // Several styles (Fusion among them) mark a menu-bar title only while its menu is open. The menu bar
 // left in keyboard mode (a tap of Alt, or Escape out of a menu) holds the keyboard too: the title
@@ -191,7 +189,8 @@ bool CMainFrame::CreateStatusBar()
         // and so never the fixed window's.
         pPane->setText(QString::fromUtf8(indicator.pszText));
         pPane->setFixedSize(std::max(pPane->sizeHint().width(),
-                                     pPane->fontMetrics().horizontalAdvance(QString::fromUtf8(indicator.pszText)) + 8),
+                                     pPane->fontMetrics().horizontalAdvance(QString::fromUtf8(indicator.pszText)) +
+                                         INDICATOR_PANE_PADDING),
                             pPane->sizeHint().height());
         pBar->addPermanentWidget(pPane);
         m_indicators[indicator.nId] = pPane;

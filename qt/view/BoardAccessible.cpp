@@ -2,8 +2,6 @@
 // the board layer (names, pieces, cursor) and the widget (focus, window, screen position).
 #include "BoardAccessible.h"
 
-#include "Narration.h"
-
 #include <QWidget>
 #include <QWindow>
 
@@ -74,11 +72,11 @@ CBoardAccessible::CBoardAccessible(QWidget* pWidget, CBoardView* pBoard)
 QString CBoardAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
-        return QString::fromStdString(BoardName());
+        return QString::fromStdString(CBoardView::GetBoardName());
     if (t == QAccessible::Description)
         return QString::fromStdString(m_pBoard->GetBoardDescription());
     if (t == QAccessible::Help)
-        return QString::fromStdString(KeysText());
+        return QString::fromStdString(CBoardView::GetBoardHelp());
     return QAccessibleWidget::text(t);
 }
 
@@ -238,10 +236,5 @@ void CBoardAccessibility::FocusCursorPiece()
 
 void CBoardAccessibility::Announce(const std::string& strText)
 {
-    if (m_bKeysTold) {
-        m_announcer.Announce(QString::fromStdString(strText));
-        return;
-    }
-    m_bKeysTold = true;
-    m_announcer.Announce(QString::fromStdString(strText + " " + KeysText()));
+    m_announcer.Announce(QString::fromStdString(strText));
 }

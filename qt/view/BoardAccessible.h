@@ -81,8 +81,8 @@ public:
     // The piece under the cursor takes the reader's focus now, while the board has the focus: after a
     // new deal the same place holds another piece.
     void FocusCursorPiece();
-    // Says what the board told (a move, a new game) while the focus stays where it is; the first line
-    // said in a run also tells the keys.
+    // Says what the board told (its announcement: a move, a new game, with the keys after the first line)
+    // while the focus stays where it is.
     void Announce(const std::string& strText);
     CAnnouncer& GetAnnouncer() { return m_announcer; }
 
@@ -91,6 +91,5 @@ private:
     CBoardView* m_pBoard;
     std::array<std::array<QAccessible::Id, SLOT_COUNT>, STACK_COUNT> m_ids{};
     CAnnouncer m_announcer;
-    bool m_bKeysTold = false;
     bool m_bFocusLater = false;
 };

@@ -87,7 +87,7 @@ void CDovetarnView::OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSl
     // a move is said on its own. (Said, and the keys told with the first line, whether or not a reader
     // listens yet.)
     if (nEvent == BOARD_TOLD)
-        m_pAccess->Announce(CBoardView::GetBoardDescription());
+        m_pAccess->Announce(CBoardView::GetBoardAnnouncement());
     if (!QAccessible::isActive())
         return;
     switch (nEvent) {

@@ -83,6 +83,7 @@ public:
     int nBeeps = 0;
     std::vector<std::string> messages;
     std::vector<std::string> told;
+    std::vector<std::string> announced;
     std::vector<std::string> events;
 
     bool StartTicks(uint32_t) override { return bTicking = true; }
@@ -109,9 +110,10 @@ protected:
     void QueueBoardChange() override {}
     void OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot) override
     {
-        if (nEvent == BOARD_TOLD)
+        if (nEvent == BOARD_TOLD) {
             told.push_back(GetBoardDescription());
-        else if (nEvent == BOARD_CURSOR_MOVED)
+            announced.push_back(GetBoardAnnouncement());
+        } else if (nEvent == BOARD_CURSOR_MOVED)
             events.push_back("cursor " + GetPieceName(nStack, nSlot));
     }
     int NextRandom() override
@@ -293,6 +295,29 @@ TEST_F(BoardViewTest, KeyboardPlayIsToldMoveByMove)
     EXPECT_EQ(pBoard->GetCursor().nColumn, 1) << "the emptied column hands the cursor to the right";
 }
 
+// Every front end's reader takes the board's name, help and lines from here: the keys of keyboard play
+// come with the first line said, and are the board's help at any time.
+TEST_F(BoardViewTest, TheFirstLineSaidTellsTheKeysAndTheBoardsHelpIsTheKeys)
+{
+    const std::string strKeys = "Arrow keys move, Space selects, Return takes.";
+    EXPECT_EQ(CBoardView::GetBoardName(), "Board");
+    EXPECT_EQ(CBoardView::GetBoardHelp(), strKeys);
+    auto pBoard = MakeBoard(0);
+    pBoard->PaintBackBuffer();
+    pBoard->OnLButtonDown(25, 45);
+    pBoard->OnRButtonDown();
+    pBoard->NoteQueuedChange();
+    ASSERT_TRUE(pBoard->OnCommand(ID_GAME_GIVE_UP));
+    pBoard->NoteQueuedChange();
+    ASSERT_EQ(pBoard->told.size(), 3u);
+    EXPECT_EQ(pBoard->told[0], "New game. Columns: 3, 4, 5.") << "the description itself has no keys";
+    EXPECT_EQ(pBoard->told[2].rfind("New game. ", 0), 0u) << "the next game";
+    // Only the first line carries the keys, not the next game's.
+    EXPECT_EQ(pBoard->announced,
+              (std::vector<std::string>{pBoard->told[0] + " " + strKeys, "You took 1 from column 1. Columns: 2, 4, 5.",
+                                        pBoard->told[2]}));
+}
+
 // Clicks and ticks tell what they changed once the window's event is over; one that follows before
 // that has first told the one before it.
 TEST_F(BoardViewTest, MovesOneAfterAnotherAreToldOneByOne)
@@ -445,6 +470,15 @@ TEST(DialogDataTest, EditTextBecomesAnUnsignedNumberOrIsRefused)
         uint32_t nValue = 7;
         EXPECT_EQ(ParseUnsigned(c.pszText, nValue), c.bOk) << '"' << c.pszText << '"';
         EXPECT_EQ(nValue, c.bOk ? c.nValue : 7u) << c.pszText;
+    }
+    // Tallies show unsigned, as stored: what was stored as -1 shows as 4294967295 and reads back as itself.
+    const uint32_t nTallies[] = {0, 5000, 3000000000u, 4294967295u};
+    const char* const pszShown[] = {"0", "5000", "3000000000", "4294967295"};
+    for (size_t i = 0; i < std::size(nTallies); ++i) {
+        EXPECT_EQ(TallyText(nTallies[i]), pszShown[i]);
+        uint32_t nValue = 0;
+        EXPECT_TRUE(ParseUnsigned(TallyText(nTallies[i]), nValue));
+        EXPECT_EQ(nValue, nTallies[i]);
     }
     EXPECT_EQ(NotUnsignedText(), "Please enter an unsigned integer.");
     EXPECT_EQ(OutOfRangeText(0, MAX_TALLY), "Please enter an integer between 0 and 5000.");

@@ -656,3 +656,49 @@ describe('offline', () => {
     }
   });
 });
+
+// The shell around the board.
+describe('the shell around the board', () => {
+  test('Results shows stored tallies unsigned, and OK refuses them with the range message', async (t) => {
+    const page = await ownPage(t);
+    await seedStorage(page, { CompWin: '3000000000', HumaWin: '4294967295' });
+    await menu(page, 'file', 'results');
+    await page.waitFor('document.querySelector("dialog[open] input")', 'Results');
+    const shown = await page.eval(`['Computer Wins', 'Human Wins'].map((name) =>
+      document.querySelector('dialog[open] input[aria-label="' + name + '"]').value)`);
+    assert.deepEqual(shown, ['3000000000', '4294967295'], 'as stored, unsigned');
+    await clickButton(page, 'OK', 'dialog[open]');
+    assert.equal(await messageText(page), 'Please enter an integer between 0 and 5000.');
+    await clickButton(page, 'OK', 'dialog.message[open]');
+    await page.waitFor('!document.querySelector("dialog.message[open]") && document.querySelector("dialog[open]")', 'back in Results');
+    await clickButton(page, 'Cancel', 'dialog[open]');
+    await page.waitFor('!document.querySelector("dialog[open]")', 'Results to close');
+    assert.deepEqual(await page.eval('[localStorage.getItem("CompWin"), localStorage.getItem("HumaWin")]'),
+      ['3000000000', '4294967295'], 'Cancel keeps them');
+    assertNoErrors(page);
+  });
+
+  test('the computer\'s move that ends the game is said with its message', async (t) => {
+    // One piece in column 1 (stack 0), two in column 2 (stack 1): the human takes the one, the computer
+    // then leaves the last piece to the human.
+    const page = await ownPage(t);
+    await page.goto(`${page.origin}?position=0:97:0`);
+    await page.waitFor(READY, 'the game to start');
+    const point = await piecePoint(page, 0, 0);
+    await page.click(point[0], point[1]);
+    await page.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
+    await clickButton(page, 'Remove', '#board');
+    assert.match(await messageText(page), /^YOU LOSE!!\n\nComputer: \d+ VS Human: \d+$/);
+    // What a reader hears as the message opens: its accessible description, the move first.
+    await page.send('Accessibility.enable');
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const dialog = nodes.find((n) => n.role?.value === 'alertdialog');
+    assert.ok(dialog, 'the message is an alert dialog');
+    assert.match(dialog.description?.value ?? '',
+      /^Computer took 1 from column 2\. Columns: 0, 1, 0\.\s+YOU LOSE!!\s+Computer: \d+ VS Human: \d+$/);
+    await clickButton(page, 'OK', 'dialog.message[open]');
+    await page.waitFor(IDLE, 'a new game');
+    assert.match(await page.eval('document.getElementById("moves").textContent'), /^New game\. /);
+    assertNoErrors(page);
+  });
+});

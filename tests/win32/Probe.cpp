@@ -1,7 +1,9 @@
 // pommlet_probe: what the Windows tests ask of the running program, as another program would see it.
-//   pommlet_probe frame      the main window: style, window and client rectangles (screen), menu, status text
+//   pommlet_probe frame      the main window: style, window and client rectangles (screen), menu, status text,
+//                            the status bar's width and its panes' right edges
 //   pommlet_probe board      the board through its screen-reader interface (AccessibleObjectFromWindow): the
-//                            list's name, role, place and description, then each item's name, state and place
+//                            list's name, role, place, description and help, then each item's name, state and
+//                            place
 //   pommlet_probe dialog T   the open dialog captioned T: its client size and each control's id, checked
 //                            state, focus and text
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
@@ -10,10 +12,12 @@
 // Prints one fact a line; exits 1 when the window asked for is not there.
 #include "WinSystem.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -74,6 +78,30 @@ HWND Dialog(const wchar_t* pszCaption)
     return nullptr;
 }
 
+// The right edges of the status bar's panes. The bar writes them through a pointer, which must point into
+// the program's own memory: the probe lends it a buffer there.
+std::string StatusPanes(HWND hBar)
+{
+    DWORD nProcess = 0;
+    ::GetWindowThreadProcessId(hBar, &nProcess);
+    HANDLE hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, nProcess);
+    if (!hProcess)
+        return {};
+    int nEdges[8] = {};
+    void* pRemote = ::VirtualAllocEx(hProcess, nullptr, sizeof nEdges, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    std::string str;
+    if (pRemote) {
+        const auto nParts =
+            static_cast<int>(::SendMessageW(hBar, SB_GETPARTS, std::size(nEdges), reinterpret_cast<LPARAM>(pRemote)));
+        if (::ReadProcessMemory(hProcess, pRemote, nEdges, sizeof nEdges, nullptr))
+            for (int i = 0; i < nParts && i < static_cast<int>(std::size(nEdges)); ++i)
+                str += (i ? " " : "") + std::to_string(nEdges[i]);
+        ::VirtualFreeEx(hProcess, pRemote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(hProcess);
+    return str;
+}
+
 int Frame()
 {
     HWND hFrame = MainFrame();
@@ -91,7 +119,12 @@ int Frame()
     std::printf("client %ld %ld %ld %ld\n", rcClient.left, rcClient.top, rcClient.right - rcClient.left,
                 rcClient.bottom - rcClient.top);
     // The status bar's text is its message pane.
-    std::printf("status %s\n", WindowText(::GetDlgItem(hFrame, 59393)).c_str());
+    HWND hBar = ::GetDlgItem(hFrame, 59393);
+    std::printf("status %s\n", WindowText(hBar).c_str());
+    RECT rcBar{};
+    ::GetClientRect(hBar, &rcBar);
+    std::printf("status-width %ld\n", rcBar.right);
+    std::printf("panes %s\n", StatusPanes(hBar).c_str());
     HMENU hSystem = ::GetSystemMenu(hFrame, FALSE);
     std::printf("system-size %s\n", (::GetMenuState(hSystem, SC_SIZE, MF_BYCOMMAND) & MF_GRAYED) ? "grey" : "on");
     std::printf("system-maximize %s\n",
@@ -145,6 +178,10 @@ int BoardReport()
     BSTR bstr = nullptr;
     pAcc->get_accDescription(self, &bstr);
     std::printf("description %s\n", Narrow(bstr).c_str());
+    ::SysFreeString(bstr);
+    bstr = nullptr;
+    pAcc->get_accHelp(self, &bstr);
+    std::printf("help %s\n", Narrow(bstr).c_str());
     ::SysFreeString(bstr);
     for (long i = 1; i <= nCount; ++i) {
         VARIANT child{};

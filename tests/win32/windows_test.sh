@@ -330,3 +330,63 @@ installer() {
   grep -qE 'HumaWin +REG_DWORD +0x1$' <<<"$stored" || fail "the uninstaller took the settings"
 }
 timed installer installer
+
+# --- The shell around the board: the status bar's panes, what a reader is told of the board, Ctrl+N. ---
+# The lock-key panes end inside the window as it is shown (shrunk to the board form), each as wide as
+# its text needs.
+status_panes() {
+  start_program "$exe"
+  local frame width edges
+  frame="$(probe frame)"
+  width="$(sed -n 's/^status-width //p' <<<"$frame")"
+  read -r -a edges <<<"$(sed -n 's/^panes //p' <<<"$frame")"
+  [ "${#edges[@]}" = 4 ] || fail "the status bar has not four panes: ${edges[*]}"
+  if [ "${edges[3]}" -gt "$width" ] || [ "${edges[3]}" -lt $((width - 2)) ]; then
+    fail "the last pane ends at ${edges[3]}, the status bar is $width wide"
+  fi
+  for i in 1 2 3; do
+    [ $((edges[i] - edges[i - 1])) -ge 16 ] || fail "pane $i is $((edges[i] - edges[i - 1])) pixels wide: ${edges[*]}"
+  done
+  exit_program
+}
+timed status-panes status_panes
+
+# The board's name and help come from the board layer, and the first line said tells the keys.
+reader_lines() {
+  start_program "$exe"
+  local keys='Arrow keys move, Space selects, Return takes.'
+  probe board >"$work/board.txt"
+  grep -q '^list Board|' "$work/board.txt" || fail "the board's name: $(head -1 "$work/board.txt")"
+  grep -qxF "help $keys" "$work/board.txt" || fail "the board's help: $(grep '^help' "$work/board.txt")"
+  grep -qE "^description New game\. Columns: [345], [345], [345]\. $keys\$" "$work/board.txt" ||
+    fail "the first line does not tell the keys: $(grep '^description' "$work/board.txt")"
+  exit_program
+}
+timed reader-lines reader_lines
+
+# Ctrl+N starts a document without a name: after a file was opened, the next Ctrl+S asks for a name
+# (proposing "Untitled") instead of writing that file again.
+new_forgets_name() {
+  mkdir -p "$work/new-doc"
+  cd "$work/new-doc"
+  : >opened.txt
+  start_program "$exe"
+  xdotool key --clearmodifiers ctrl+o
+  wait_until 'dialog_open Open' || fail "Ctrl+O did not open the Open dialog"
+  xdotool type opened.txt
+  xdotool key Return
+  wait_until '! dialog_open Open' || fail "the Open dialog did not close"
+  xdotool key --clearmodifiers ctrl+n
+  wait_until 'board_has "^description New game\. " && board_has "|count 12|"' || fail "Ctrl+N did not start a new game"
+  rm opened.txt
+  xdotool key --clearmodifiers ctrl+s
+  wait_until 'dialog_open "Save As" || [ -e opened.txt ]' || fail "Ctrl+S after Ctrl+N did nothing"
+  [ ! -e opened.txt ] || fail "Ctrl+S after Ctrl+N wrote the file opened before"
+  control 1148 | grep -q '|Untitled$' || fail "Save As after Ctrl+N does not propose Untitled"
+  xdotool key Escape
+  wait_until '! dialog_open "Save As"' || fail "Esc did not close Save As"
+  if [ -e opened.txt ] || [ -e Untitled ]; then fail "a cancelled save wrote a file"; fi
+  exit_program
+  cd "$here"
+}
+timed new-forgets-name new_forgets_name
