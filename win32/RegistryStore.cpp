@@ -131,6 +131,12 @@ bool CRegistryStore::Lock(uint32_t nWaitMs)
     return m_bLocked;
 }
 
+std::string CRegistryStore::GetLockError() const
+{
+    // Without its mutex no copy can keep the others from writing between a read and a write.
+    return m_hMutex ? std::string() : std::string("the lock between copies of the game cannot be made");
+}
+
 void CRegistryStore::Unlock()
 {
     if (m_bLocked) {

@@ -25,6 +25,7 @@ public:
     std::string GetWriteError() const override { return m_strWriteError; }
     std::string GetDisplayName() const override;
     bool Lock(uint32_t nWaitMs) override;
+    std::string GetLockError() const override;
     void Unlock() override;
 
 private:

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <string>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -359,5 +361,178 @@ TEST_F(ViewTest, ASettingThatCannotBeStoredIsToldAfterItsDialogCloses)
         ASSERT_EQ(closer.Texts().size(), 1u);
         EXPECT_TRUE(closer.Texts()[0].contains(QStringLiteral("will not be kept")));
         EXPECT_FALSE(bDialogOpen);
+    }
+}
+
+namespace {
+
+// Runs the profile probe in a config home; returns what it printed once it ended.
+QString RunProbe(const QProcessEnvironment& env, const QStringList& args)
+{
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(PROFILE_PROBE_PATH), args);
+    if (!probe.waitForFinished(30000))
+        return QStringLiteral("probe hangs");
+    return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// Another process holds the profile's lock while the real program wins: the window waits the short wait
+// only, the win is kept and stored at exit once the lock is free (another copy's own win kept too), or,
+// when it stays held, the player is told once before the program ends, and standard error says what was
+// not stored. The whole exit, with the recent-file list to write too, keeps to one bound.
+TEST(WinKeptBack, IsStoredAtExitOrToldAndTheExitIsBounded)
+{
+    struct Case {
+        const char* pszName;
+        bool bLetGo;  // the holder lets go before the exit
+        bool bOwnWin; // ... and, as a copy frozen in its write, then stores its own win
+        const char* pszStored;
+        bool bTold;
+    };
+    const Case cases[] = {
+        {"held the whole run", false, false, "4294967289", true},
+        {"let go before the exit", true, false, "1", false},
+        {"a frozen writer finishes its write", true, true, "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString strFile = RunProbe(env, {QStringLiteral("file")});
+
+        QProcess holder;
+        holder.setProcessEnvironment(env);
+        holder.start(QStringLiteral(PROFILE_PROBE_PATH), {QStringLiteral("hold")});
+        QByteArray said;
+        while (!said.contains("held") && holder.waitForReadyRead(10000))
+            said += holder.readAllStandardOutput();
+        ASSERT_TRUE(said.contains("held"));
+
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.start(QStringLiteral(WIN_THEN_EXIT_PATH), {});
+        QByteArray out;
+        while (!out.contains("WIN ") && game.waitForReadyRead(30000))
+            out += game.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("WIN ")) << out.constData();
+        if (c.bLetGo) {
+            holder.closeWriteChannel();
+            ASSERT_TRUE(holder.waitForFinished(10000));
+        }
+        if (c.bOwnWin)
+            ASSERT_EQ(RunProbe(env, {QStringLiteral("add"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("1")}),
+                      QStringLiteral("ok"));
+        game.write("\n");
+        ASSERT_TRUE(game.waitForFinished(60000));
+        out += game.readAllStandardOutput();
+        const QString strErr = QString::fromLocal8Bit(game.readAllStandardError());
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+
+        QStringList boxes;
+        qint64 nWinMs = -1;
+        qint64 nExitMs = -1;
+        for (const QByteArray& line : out.split('\n')) {
+            if (line.startsWith("BOX "))
+                boxes << QString::fromUtf8(line.mid(4));
+            else if (line.startsWith("WIN "))
+                nWinMs = line.mid(4).toLongLong();
+            else if (line.startsWith("EXIT "))
+                nExitMs = line.mid(5).toLongLong();
+        }
+        QStringList expected{QStringLiteral("Congratulations!!||Computer: 0 VS Human: 1")};
+        if (c.bTold)
+            expected << QStringLiteral("The settings file %1 cannot be written (another copy of the game keeps it "
+                                       "locked).||Results and settings of this run will not be kept.")
+                            .arg(strFile);
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(RunProbe(env, {QStringLiteral("get"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("-7")}),
+                  QLatin1String(c.pszStored));
+        EXPECT_EQ(strErr.contains(QStringLiteral("1 win was not stored: The settings file %1").arg(strFile)), c.bTold)
+            << strErr.toStdString();
+        EXPECT_EQ(strErr.contains(QStringLiteral("the recent-file list was not stored")), c.bTold)
+            << strErr.toStdString();
+        // The short wait is 200 ms and the exit's deadline 3 s: bounds well clear of both, and of a wait
+        // per write (3 s each, six writes with four recent files).
+        EXPECT_GE(nWinMs, 0);
+        EXPECT_LT(nWinMs, 1500) << "the window waited for the lock longer than the short wait";
+        EXPECT_GE(nExitMs, 0);
+        EXPECT_LT(nExitMs, 6000) << "the exit waited per write";
+    }
+}
+
+// The profile's folder cannot be used: a win gives the notice with the reason, at once, as File > Option >
+// OK does, and the win is not stored.
+TEST_F(ViewTest, AWinInAnUnusableFolderIsToldWithTheReason)
+{
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const QString strHome = QFile::decodeName(home);
+    const QString strFolder = strHome + QStringLiteral("/Vessamor");
+    struct Case {
+        const char* pszName;
+        std::function<void()> make;
+        QString strReason;
+        QByteArray xdg; // XDG_CONFIG_HOME for the case, when not the test's own
+    };
+    const QString strLong4090 = QStringLiteral("/tmp/") + QString(4085, QLatin1Char('x'));
+    const QString strLong5000 = QStringLiteral("/tmp/") + QString(4995, QLatin1Char('y'));
+    const Case cases[] = {
+        {"a FIFO",
+         [&] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(strFolder).constData(), 0600)); },
+         strFolder + QStringLiteral(" is not a folder"),
+         {}},
+        {"a regular file",
+         [&] {
+             QFile file(strFolder);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         strFolder + QStringLiteral(" is not a folder"),
+         {}},
+        {"a dangling link",
+         [&] { ASSERT_TRUE(QFile::link(strHome + QStringLiteral("/nowhere"), strFolder)); },
+         strFolder + QStringLiteral(" is a link that leads to no folder (No such file or directory)"),
+         {}},
+        {"a link to itself",
+         [&] { ASSERT_TRUE(QFile::link(strFolder, strFolder)); },
+         strFolder + QStringLiteral(" is a link that leads to no folder (Too many levels of symbolic links)"),
+         {}},
+        {"a config home of 4090 characters", [] {},
+         strLong4090 + QStringLiteral("/Vessamor cannot be opened (File name too long)"),
+         QFile::encodeName(strLong4090)},
+        {"a config home of 5000 characters", [] {},
+         strLong5000 + QStringLiteral("/Vessamor cannot be opened (File name too long)"),
+         QFile::encodeName(strLong5000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QDir(strFolder).removeRecursively();
+        QFile::remove(strFolder);
+        ASSERT_TRUE(QDir().mkpath(strHome));
+        c.make();
+        if (!c.xdg.isEmpty())
+            qputenv("XDG_CONFIG_HOME", c.xdg);
+        CDovetarnView::ResetStoreNotice();
+        Turns().SetTallies(0, 0);
+        const uint32_t nKeptBefore = View().UnstoredWins(TALLY_HUMAN);
+        CMessageBoxCloser closer;
+        PlayHumanWin(View(), closer);
+        const QString strFile = GetProfileFileName();
+        qputenv("XDG_CONFIG_HOME", home);
+        QFile::remove(strFolder);
+        QDir(strFolder).removeRecursively();
+        ASSERT_EQ(closer.Texts().size(), 2u);
+        EXPECT_EQ(closer.Texts()[1], QStringLiteral("The settings file %1 cannot be written (%2).\n\n"
+                                                    "Results and settings of this run will not be kept.")
+                                         .arg(strFile, c.strReason));
+        EXPECT_EQ(View().UnstoredWins(TALLY_HUMAN), nKeptBefore + 1) << "kept for a later write";
     }
 }
