@@ -488,7 +488,7 @@ TEST_F(ProfileProbeTest, FifoDeviceOrHugeFileAtTheProfilePathIsNeverReadNorRepla
         {"fifo", [this] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(m_strFile).constData(), 0666)); },
          QStringLiteral("it is not a regular file")},
         {"device", [this] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m_strFile)); },
-         QStringLiteral("it is not a regular file")},
+         QStringLiteral("it is a link")},
         {"huge",
          [this] {
              QFile file(m_strFile);

@@ -426,9 +426,10 @@ TEST(WinKeptBack, IsStoredAtExitOrToldAndTheExitIsBounded)
             holder.closeWriteChannel();
             ASSERT_TRUE(holder.waitForFinished(10000));
         }
-        if (c.bOwnWin)
+        if (c.bOwnWin) {
             ASSERT_EQ(RunProbe(env, {QStringLiteral("add"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("1")}),
                       QStringLiteral("ok"));
+        }
         game.write("\n");
         ASSERT_TRUE(game.waitForFinished(60000));
         out += game.readAllStandardOutput();
