@@ -611,7 +611,7 @@ std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
     if (nLeft > 0 && strWhy.empty())
         strWhy = m_pStore->GetWriteError();
     // Told once in a message box, as during the run; and always on standard error by the caller.
-    ShowStoreNotice();
+    TellStoreFailure(false);
     if (nLeft == 0)
         return std::string();
     return std::to_string(nLeft) + (nLeft == 1 ? " win was" : " wins were") +
@@ -620,13 +620,20 @@ std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
 
 void CBoardView::ShowStoreNotice()
 {
+    TellStoreFailure(HasUnstoredWins());
+}
+
+// While the game runs, wins kept back still go out with a later write (or, in a page, once another tab
+// lets go); at exit they are lost.
+void CBoardView::TellStoreFailure(bool bWinsKept)
+{
     if (m_strStoreFailure.empty() || s_bStoreFailureTold)
         return;
     s_bStoreFailureTold = true;
     m_strLastFailure = m_strStoreFailure;
     const std::string strWhy = std::exchange(m_strStoreFailure, std::string());
-    const std::string strText = m_pStore->GetDisplayName() + " cannot be written (" + strWhy +
-                                ").\n\nResults and settings of this run will not be kept.";
+    const std::string strText = m_pStore->GetDisplayName() + " cannot be written (" + strWhy + ").\n\n" +
+                                (bWinsKept ? STORE_WINS_KEPT : "Results and settings of this run will not be kept.");
     DoMessageBox(strText, true);
     OnStoreNoticeShown(strText);
 }

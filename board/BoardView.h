@@ -197,6 +197,8 @@ protected:
     // Keeps a failure to be told once; a lock held elsewhere counts only when bHeldCounts.
     void KeepStoreFailure(const std::string& strWhy);
     void KeepLockFailure(bool bHeldCounts);
+    // The notice, once a run; bWinsKept says the wins not stored yet are still kept for a later write.
+    void TellStoreFailure(bool bWinsKept);
 
     // The members the board has always had, in the order they are built.
     CSpriteBitmap m_bmpPiece;

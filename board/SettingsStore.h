@@ -30,6 +30,10 @@ constexpr uint32_t STORE_LOCK_WAIT_MS = 200;
 constexpr uint32_t STORE_LOCK_WAIT_AT_EXIT_MS = 3000;
 // Why a write did not happen when another copy kept the settings for the whole wait.
 constexpr const char* STORE_HELD_ELSEWHERE = "another copy of the game keeps it locked";
+// The notice's last words when a win could not be stored while the game goes on: it is kept and goes out
+// with a later write; the game cannot keep it past its end.
+constexpr const char* STORE_WINS_KEPT =
+    "Wins not stored yet are kept while the game runs, and stored as soon as it can be written.";
 
 // One front end's place for the settings. Each read or write opens what it needs, acts and lets go.
 class CSettingsStore {

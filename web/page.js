@@ -830,6 +830,7 @@
       ids: () => R.id,
       rotation: () => mod._pommlet_rotation(),
       tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
+      unstoredWins: () => mod._pommlet_unstored_wins(),
       interval: () => mod._pommlet_interval(),
       piece: (stack, slot) => piece(stack, slot),
       pieceRect,

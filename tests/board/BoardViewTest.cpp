@@ -417,8 +417,10 @@ TEST_F(BoardViewTest, AWinKeptBackIsStoredLaterOrToldWithItsReason)
     };
     const std::string strHeld = "The settings file /home/ann/12Pommlet.conf cannot be written (another copy of the "
                                 "game keeps it locked).\n\nResults and settings of this run will not be kept.";
+    // Told while the game goes on, the win still kept for a later write.
     const std::string strFolder = "The settings file /home/ann/12Pommlet.conf cannot be written (/home/ann is not a "
-                                  "folder).\n\nResults and settings of this run will not be kept.";
+                                  "folder).\n\nWins not stored yet are kept while the game runs, and stored as soon "
+                                  "as it can be written.";
     const Case cases[] = {
         {"held the whole run",
          "",
