@@ -37,4 +37,6 @@ private:
     std::string m_strWriteError;
     HANDLE m_hMutex = nullptr;
     bool m_bLocked = false;
+    std::string m_strMutexError; // why the mutex could not be made; empty when it was
+    std::string m_strLockError;  // why the last Lock failed, empty when another copy held it
 };
