@@ -382,6 +382,16 @@ QString RunProbe(const QProcessEnvironment& env, const QStringList& args)
     return QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed();
 }
 
+// A copy of the game's surroundings: its config home and home, on Qt's offscreen platform.
+QProcessEnvironment GameEnvironment(const QString& strConfigHome, const QString& strHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), strConfigHome);
+    env.insert(QStringLiteral("HOME"), strHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
 } // namespace
 
 // Another process holds the profile's lock while the real program wins: the window waits the short wait
@@ -406,10 +416,7 @@ TEST(WinKeptBack, IsStoredAtExitOrToldAndTheExitIsBounded)
         SCOPED_TRACE(c.pszName);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QProcessEnvironment env = GameEnvironment(home.filePath(QStringLiteral("config")), home.path());
         const QString strFile = RunProbe(env, {QStringLiteral("file")});
 
         QProcess holder;
@@ -484,10 +491,7 @@ TEST(WinKeptBack, ThreeCopiesOnASlowDiskStoreEveryWinOrTellIt)
     constexpr int COPIES = 3;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QProcessEnvironment env = GameEnvironment(home.filePath(QStringLiteral("config")), home.path());
     const QString strFile = RunProbe(env, {QStringLiteral("file")});
     QProcessEnvironment slow = env;
     slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RENAME_PATH));
@@ -649,12 +653,8 @@ TEST(WinInAnUnusableFolder, AsAnotherUserIsToldWithTheReason)
         ASSERT_TRUE(QDir().mkpath(strHome));
         ASSERT_EQ(0, ::chown(QFile::encodeName(strHome).constData(), NOBODY, NOBODY));
         c.make(strFolder);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), strHome);
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess game;
-        game.setProcessEnvironment(env);
+        game.setProcessEnvironment(GameEnvironment(strHome, dir.path()));
         game.start(strProgram, cmd);
         QByteArray out;
         while (!out.contains("WIN ") && game.waitForReadyRead(30000))
