@@ -430,6 +430,7 @@ TEST(WinKeptBack, IsStoredAtExitOrToldAndTheExitIsBounded)
         QProcess game;
         game.setProcessEnvironment(env);
         game.start(QStringLiteral(WIN_THEN_EXIT_PATH), {});
+        game.write("\n"); // win at once
         QByteArray out;
         while (!out.contains("WIN ") && game.waitForReadyRead(30000))
             out += game.readAllStandardOutput();
@@ -493,6 +494,9 @@ TEST(WinKeptBack, ThreeCopiesOnASlowDiskStoreEveryWinOrTellIt)
     ASSERT_TRUE(home.isValid());
     const QProcessEnvironment env = GameEnvironment(home.filePath(QStringLiteral("config")), home.path());
     const QString strFile = RunProbe(env, {QStringLiteral("file")});
+    // A settings file already there: each write replaces it by a rename (a new one is linked in at once).
+    ASSERT_EQ(RunProbe(env, {QStringLiteral("put"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("0")}),
+              QStringLiteral("ok"));
     QProcessEnvironment slow = env;
     slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_RENAME_PATH));
     slow.insert(QStringLiteral("POMMLET_RENAME_DELAY_MS"), QStringLiteral("2500"));
@@ -505,6 +509,17 @@ TEST(WinKeptBack, ThreeCopiesOnASlowDiskStoreEveryWinOrTellIt)
     for (QProcess& game : games) {
         game.setProcessEnvironment(slow);
         game.start(QStringLiteral(WIN_THEN_EXIT_PATH), {});
+    }
+    // All started and ready: then all win at once.
+    for (size_t i = 0; i < games.size(); ++i) {
+        while (!out[i].contains("READY\n") && games[i].waitForReadyRead(60000))
+            out[i] += games[i].readAllStandardOutput();
+        ASSERT_TRUE(out[i].contains("READY\n")) << out[i].constData();
+    }
+    // Each line goes out now, not when its copy is next waited for.
+    for (QProcess& game : games) {
+        game.write("\n");
+        ASSERT_TRUE(game.waitForBytesWritten(10000));
     }
     // How long the win held the window, once its whole line is out; -1 before.
     const auto winMs = [](const QByteArray& said) -> qint64 {
@@ -521,8 +536,11 @@ TEST(WinKeptBack, ThreeCopiesOnASlowDiskStoreEveryWinOrTellIt)
     }
     // The copy that stored its win at once waited for the slow disk: the slow disk is in place.
     EXPECT_GE(nLongestWinMs, 2500);
-    for (QProcess& game : games)
+    // Each line goes out now, not when its copy is next waited for.
+    for (QProcess& game : games) {
         game.write("\n");
+        ASSERT_TRUE(game.waitForBytesWritten(10000));
+    }
     int nTold = 0;
     for (size_t i = 0; i < games.size(); ++i) {
         SCOPED_TRACE(i);
@@ -656,6 +674,7 @@ TEST(WinInAnUnusableFolder, AsAnotherUserIsToldWithTheReason)
         QProcess game;
         game.setProcessEnvironment(GameEnvironment(strHome, dir.path()));
         game.start(strProgram, cmd);
+        game.write("\n"); // win at once
         QByteArray out;
         while (!out.contains("WIN ") && game.waitForReadyRead(30000))
             out += game.readAllStandardOutput();

@@ -1,7 +1,8 @@
 // Test helper: the real application plays one human win, opens four recent files' worth of list, then
 // ends the way File > Exit does. It says on standard output how long the win held the window ("WIN ms",
 // from the winning move to its message), every message box it pressed OK on ("BOX text"), and how long
-// the exit took ("EXIT ms"). After the win it waits for a line on standard input before it ends.
+// the exit took ("EXIT ms"). It says "READY" and waits for a line on standard input before the win, so
+// that several copies can win at once, and again after the win before it ends.
 #include "DovetarnApp.h"
 #include "DovetarnView.h"
 #include "MainFrame.h"
@@ -38,6 +39,10 @@ int main(int argc, char* argv[])
 
     // Two pieces left; the human takes one and the computer is left with the last.
     QTimer::singleShot(0, [&] {
+        std::printf("READY\n");
+        std::fflush(stdout);
+        while (std::getchar() != '\n' && !std::feof(stdin)) {
+        }
         for (int32_t s = 0; s < STACK_COUNT; ++s)
             for (int32_t j = 0; j < SlotsInStack(s); ++j)
                 if (s != 0 || j > 1)
