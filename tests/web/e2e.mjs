@@ -410,7 +410,9 @@ describe('with a mouse and keys', () => {
       await menu(refused, 'file', 'option');
       await refused.waitFor('document.querySelector("dialog[open]")', 'Option');
       await clickButton(refused, 'OK', 'dialog[open]');
-      await refused.waitFor('!document.querySelector("dialog[open]")', 'Option to close');
+      // The speed is written once the page has the settings' lock, after the dialog has gone: the notice it
+      // brings moves the menu bar, so the next click waits for it.
+      await refused.waitFor('!document.querySelector("dialog[open]") && !pommletTest.busy()', 'Option to close and its write');
     }
     const [hidden, notice] = await refused.eval('[document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
     assert.equal(hidden, false, 'the notice shows');
