@@ -497,13 +497,35 @@ void CBoardView::LoadSettings()
         m_turns.SetInterval(SPEED_INTERVAL_MS[m_nSpeed]);
 }
 
-// A failed write changes nothing in memory; the value goes out again with its next change. The player
-// hears of the first failure of the run (ShowStoreNotice), once.
+// Keeps the first failure of the run until the player is told of it (ShowStoreNotice), once.
+void CBoardView::KeepStoreFailure(const std::string& strWhy)
+{
+    if (!s_bStoreFailureTold && m_strStoreFailure.empty())
+        m_strStoreFailure = strWhy.empty() ? std::string("it could not be written") : strWhy;
+}
+
+// Why the store's lock could not be had; empty when another copy held it and a later try may do.
+void CBoardView::KeepLockFailure(bool bHeldCounts)
+{
+    const std::string strWhy = m_pStore->GetLockError();
+    if (!strWhy.empty())
+        KeepStoreFailure(strWhy);
+    else if (bHeldCounts)
+        KeepStoreFailure(STORE_HELD_ELSEWHERE);
+}
+
+// A failed write changes nothing in memory; the value goes out again with its next change. Written under
+// the store's lock, with the wins not yet stored: a write never waits longer than the short wait.
 void CBoardView::WriteSetting(const char* pszEntry, int32_t nValue)
 {
-    if (!m_pStore->WriteInt(m_strSection.c_str(), pszEntry, nValue) && !s_bStoreFailureTold &&
-        m_strStoreFailure.empty())
-        m_strStoreFailure = m_pStore->GetWriteError();
+    const CStoreLock lock(*m_pStore, STORE_LOCK_WAIT_MS);
+    if (!lock.IsLocked()) {
+        KeepLockFailure(true);
+    } else {
+        if (!m_pStore->WriteInt(m_strSection.c_str(), pszEntry, nValue))
+            KeepStoreFailure(m_pStore->GetWriteError());
+        WriteUnstoredTallies();
+    }
     OnSettingWritten(pszEntry, nValue);
 }
 
@@ -528,30 +550,44 @@ void CBoardView::ReadStoredTallies()
     m_turns.SetTallies(nComp, nHuma);
 }
 
+// Under the store's lock: each tally with wins not yet stored becomes the stored value plus them.
+void CBoardView::WriteUnstoredTallies()
+{
+    if (!HasUnstoredWins())
+        return;
+    ReadStoredTallies();
+    for (const TALLY nTally : {TALLY_COMPUTER, TALLY_HUMAN})
+        if (m_nUnstored[nTally] != 0)
+            WriteTally(nTally);
+}
+
+void CBoardView::WriteTally(TALLY nTally)
+{
+    const char* pszEntry = nTally == TALLY_COMPUTER ? SETTING_COMP_WIN.pszEntry : SETTING_HUMA_WIN.pszEntry;
+    const int32_t nValue = nTally == TALLY_COMPUTER ? m_turns.GetCompWin() : m_turns.GetHumaWin();
+    // Stored only once the write went through; until then its wins go out with the next write.
+    if (m_pStore->WriteInt(m_strSection.c_str(), pszEntry, nValue))
+        m_nUnstored[nTally] = 0;
+    else
+        KeepStoreFailure(m_pStore->GetWriteError());
+    OnSettingWritten(pszEntry, nValue);
+}
+
 bool CBoardView::StoreTallies(uint32_t nWaitMs)
 {
     const CStoreLock lock(*m_pStore, nWaitMs);
-    if (!lock.IsLocked())
+    if (!lock.IsLocked()) {
+        // Another copy holding it is no failure yet: the wins wait for the next write or the exit.
+        KeepLockFailure(false);
         return false;
-    ReadStoredTallies();
-    for (const TALLY nTally : {TALLY_COMPUTER, TALLY_HUMAN}) {
-        if (m_nUnstored[nTally] == 0)
-            continue;
-        const char* pszEntry = nTally == TALLY_COMPUTER ? SETTING_COMP_WIN.pszEntry : SETTING_HUMA_WIN.pszEntry;
-        const int32_t nValue = nTally == TALLY_COMPUTER ? m_turns.GetCompWin() : m_turns.GetHumaWin();
-        // Stored only once the write went through; until then they go out with the next write.
-        if (m_pStore->WriteInt(m_strSection.c_str(), pszEntry, nValue))
-            m_nUnstored[nTally] = 0;
-        else if (!s_bStoreFailureTold && m_strStoreFailure.empty())
-            m_strStoreFailure = m_pStore->GetWriteError();
-        OnSettingWritten(pszEntry, nValue);
     }
+    WriteUnstoredTallies();
     return true;
 }
 
 // A win adds one to the tally as stored right now, so that wins counted by another copy of the game
 // on the same settings are kept; the game's message then shows the stored tallies. When another copy
-// holds the settings for longer than a moment, the win is kept and goes out with the next write.
+// holds the settings for longer than the short wait, the win is kept and goes out with the next write.
 void CBoardView::SaveTally(TALLY nTally, int32_t)
 {
     ++m_nUnstored[nTally];
@@ -571,35 +607,45 @@ void CBoardView::SaveResults(bool bCleared, uint32_t nComp, uint32_t nHuma)
     }
     if (!lock.IsLocked()) {
         // Written without the lock, a tally could overwrite another copy's win: nothing is written.
-        if (!s_bStoreFailureTold && m_strStoreFailure.empty())
-            m_strStoreFailure = "another copy of the game keeps it locked";
+        KeepLockFailure(true);
         return;
     }
-    WriteSetting(SETTING_HUMA_WIN.pszEntry, m_turns.GetHumaWin());
-    WriteSetting(SETTING_COMP_WIN.pszEntry, m_turns.GetCompWin());
-    m_nUnstored = {};
+    WriteTally(TALLY_HUMAN);
+    WriteTally(TALLY_COMPUTER);
 }
 
-bool CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
+std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
 {
-    if (m_nUnstored[TALLY_COMPUTER] == 0 && m_nUnstored[TALLY_HUMAN] == 0)
-        return true;
-    if (StoreTallies(nWaitMs) && m_nUnstored[TALLY_COMPUTER] == 0 && m_nUnstored[TALLY_HUMAN] == 0)
-        return true;
-    if (!s_bStoreFailureTold && m_strStoreFailure.empty())
-        m_strStoreFailure = "another copy of the game keeps it locked";
-    ShowStoreNotice();
-    return false;
+    if (HasUnstoredWins() && !StoreTallies(nWaitMs))
+        KeepLockFailure(true);
+    const uint32_t nLeft = m_nUnstored[TALLY_COMPUTER] + m_nUnstored[TALLY_HUMAN];
+    std::string strWhy = m_strStoreFailure.empty() ? m_strLastFailure : m_strStoreFailure;
+    if (nLeft > 0 && strWhy.empty())
+        strWhy = m_pStore->GetWriteError();
+    // Told once in a message box, as during the run; and always on standard error by the caller.
+    TellStoreFailure(false);
+    if (nLeft == 0)
+        return std::string();
+    return std::to_string(nLeft) + (nLeft == 1 ? " win was" : " wins were") +
+           " not stored: " + m_pStore->GetDisplayName() + " cannot be written (" + strWhy + ")";
 }
 
 void CBoardView::ShowStoreNotice()
 {
+    TellStoreFailure(HasUnstoredWins());
+}
+
+// While the game runs, wins kept back still go out with a later write (or, in a page, once another tab
+// lets go); at exit they are lost.
+void CBoardView::TellStoreFailure(bool bWinsKept)
+{
     if (m_strStoreFailure.empty() || s_bStoreFailureTold)
         return;
     s_bStoreFailureTold = true;
+    m_strLastFailure = m_strStoreFailure;
     const std::string strWhy = std::exchange(m_strStoreFailure, std::string());
-    const std::string strText = m_pStore->GetDisplayName() + " cannot be written (" + strWhy +
-                                ").\n\nResults and settings of this run will not be kept.";
+    const std::string strText = m_pStore->GetDisplayName() + " cannot be written (" + strWhy + ").\n\n" +
+                                (bWinsKept ? STORE_WINS_KEPT : "Results and settings of this run will not be kept.");
     DoMessageBox(strText, true);
     OnStoreNoticeShown(strText);
 }

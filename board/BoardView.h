@@ -139,11 +139,14 @@ public:
     // The Results dialog's OK: the dialog's values when it was cleared, else the tallies as stored now
     // (a win counted behind the dialog survives); both written, the human's first.
     void SaveResults(bool bCleared, uint32_t nComp, uint32_t nHuma);
-    // At exit: a last, longer try for wins that could not be stored yet; false when some are still not
-    // stored, and the player is told once.
-    bool StoreUnsavedWins(uint32_t nWaitMs = STORE_LOCK_WAIT_AT_EXIT_MS);
+    // At exit: a last try, waiting at most nWaitMs, for wins that could not be stored yet. Tells the
+    // player once, in a message box, what could not be stored and why, if not told yet. Returns one line
+    // for standard error when some wins are still not stored ("1 win was not stored: The settings file
+    // ... cannot be written (...)"), empty when all are.
+    std::string StoreUnsavedWins(uint32_t nWaitMs = STORE_LOCK_WAIT_AT_EXIT_MS);
     // Wins counted but not yet in the store (another copy held it), computer's and human's.
     uint32_t UnstoredWins(TALLY nTally) const { return m_nUnstored[nTally]; }
+    bool HasUnstoredWins() const { return m_nUnstored[TALLY_COMPUTER] != 0 || m_nUnstored[TALLY_HUMAN] != 0; }
     // Tells the player, once a run, that the settings could not be stored; nothing when all went well.
     void ShowStoreNotice();
     CSettingsStore& GetStore() { return *m_pStore; }
@@ -191,8 +194,17 @@ protected:
     // Writes one value of the settings section; a failed write is kept to be told once (ShowStoreNotice).
     void WriteSetting(const char* pszEntry, int32_t nValue);
     // Writes the wins not yet stored, under the store's lock: each tally becomes the stored value plus
-    // them, so no copy's win is lost and no tally falls. False when the lock could not be had.
+    // them, so no copy's win is lost and no tally falls. False when the lock could not be had in nWaitMs.
     bool StoreTallies(uint32_t nWaitMs);
+    // With the lock held: the wins not yet stored, on top of the stored tallies.
+    void WriteUnstoredTallies();
+    // With the lock held: one tally as it stands now.
+    void WriteTally(TALLY nTally);
+    // Keeps a failure to be told once; a lock held elsewhere counts only when bHeldCounts.
+    void KeepStoreFailure(const std::string& strWhy);
+    void KeepLockFailure(bool bHeldCounts);
+    // The notice, once a run; bWinsKept says the wins not stored yet are still kept for a later write.
+    void TellStoreFailure(bool bWinsKept);
 
     // The members the board has always had, in the order they are built.
     CSpriteBitmap m_bmpPiece;
@@ -215,6 +227,7 @@ private:
     int32_t m_nSpeed = SPEED_LEVEL_NORMAL;
     std::array<uint32_t, 2> m_nUnstored{}; // indexed by TALLY
     std::string m_strStoreFailure;         // why a write failed, until the player is told
+    std::string m_strLastFailure;          // the failure the player was last told of
     static bool s_bStoreFailureTold;
 
     bool m_bLaidOut = false;

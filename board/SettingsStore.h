@@ -24,9 +24,16 @@ constexpr int RECENT_FILE_COUNT = 4;
 constexpr SETTING SETTING_PREVIEW_PAGES{"PreviewPages", 0}; // in SETTINGS_SECTION, written only when not 0
 
 // How long a write waits for another copy of the game to let go of the settings: short while playing, so
-// the window never stalls (wins not yet stored are kept and go out with the next write), longer at exit.
+// the window never stalls (wins not yet stored are kept and go out with the next write); at exit one
+// deadline, a little longer, for everything still to be written (the wins kept back, the recent files).
 constexpr uint32_t STORE_LOCK_WAIT_MS = 200;
 constexpr uint32_t STORE_LOCK_WAIT_AT_EXIT_MS = 3000;
+// Why a write did not happen when another copy kept the settings for the whole wait.
+constexpr const char* STORE_HELD_ELSEWHERE = "another copy of the game keeps it locked";
+// The notice's last words when a win could not be stored while the game goes on: it is kept and goes out
+// with a later write; the game cannot keep it past its end.
+constexpr const char* STORE_WINS_KEPT =
+    "Wins not stored yet are kept while the game runs, and stored as soon as it can be written.";
 
 // One front end's place for the settings. Each read or write opens what it needs, acts and lets go.
 class CSettingsStore {
@@ -51,6 +58,9 @@ public:
     // waiting at most nWaitMs; false when it could not be had (then nothing may be written on the
     // strength of a read). Not re-entrant.
     virtual bool Lock(uint32_t nWaitMs) = 0;
+    // Why the last Lock failed: empty when another copy held it for the whole wait (worth another try
+    // later), else the reason it cannot be had at all ("/home/ann/.config/Vessamor is not a folder").
+    virtual std::string GetLockError() const = 0;
     virtual void Unlock() = 0;
 };
 

@@ -76,9 +76,12 @@ public:
     std::string GetWriteError() const override { return m_strError; }
     std::string GetDisplayName() const override { return "The browser's storage for this page"; }
     // The page asks for the lock before a call that may write a tally (a tick, the Results dialog's OK) and
-    // lets go of it after the call: it waits without stopping, so it gives another tab the longer wait
-    // the desktop keeps for its exit, even while playing. Within the call the lock is held or it is not.
+    // lets go of it after the call, waiting the short wait of play without stopping the page. Within the
+    // call the lock is held or it is not.
     bool Lock(uint32_t) override { return js_holds_lock() != 0; }
+    // A page has no exit at which to try again and tell: a win another tab kept from the storage is told
+    // at once, and the page stores it as soon as that tab lets go (pommlet_store_wins).
+    std::string GetLockError() const override { return "another tab of the game keeps it locked"; }
     void Unlock() override {}
 
 private:
@@ -215,6 +218,17 @@ EMSCRIPTEN_KEEPALIVE void pommlet_key(int nKey)
 EMSCRIPTEN_KEEPALIVE void pommlet_focus(int bFocus)
 {
     g_pView->SetFocus(bFocus != 0);
+}
+
+// Wins counted but kept from the storage by another tab, and their store once the page holds the lock.
+EMSCRIPTEN_KEEPALIVE int pommlet_unstored_wins()
+{
+    return static_cast<int>(g_pView->UnstoredWins(TALLY_COMPUTER) + g_pView->UnstoredWins(TALLY_HUMAN));
+}
+
+EMSCRIPTEN_KEEPALIVE void pommlet_store_wins()
+{
+    g_pView->StoreUnsavedWins(STORE_LOCK_WAIT_MS);
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_set_speed(int nLevel)
@@ -408,7 +422,7 @@ EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
     str += ",\"board\":{\"width\":" + Json(BOARD_WIDTH) + ",\"height\":" + Json(BOARD_HEIGHT) + "}";
     str += ",\"setting\":{\"CompWin\":" + Json(SETTING_COMP_WIN.pszEntry) +
            ",\"HumaWin\":" + Json(SETTING_HUMA_WIN.pszEntry) + ",\"Speed\":" + Json(SETTING_SPEED.pszEntry) + "}";
-    str += ",\"lockWaitMs\":" + std::to_string(STORE_LOCK_WAIT_AT_EXIT_MS);
+    str += ",\"lockWaitMs\":" + std::to_string(STORE_LOCK_WAIT_MS);
     str += ",\"phase\":{\"NOT_STARTED\":" + Json(PHASE_NOT_STARTED) + ",\"HUMAN\":" + Json(PHASE_HUMAN) +
            ",\"COMPUTER\":" + Json(PHASE_COMPUTER) + ",\"COMPUTER_PICKED\":" + Json(PHASE_COMPUTER_PICKED) + "}}";
     return Hand(str);

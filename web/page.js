@@ -30,6 +30,7 @@
   let audio = null;
   let writeError = '';
   let holdsLock = false;
+  let heldWinsAsked = false; // the lock is asked for, to store wins another tab kept from the storage
   let pieceAreaBottom = 0; // the lowest edge of any piece: the board buttons' hit areas stay below it
   const buttons = {};
 
@@ -81,6 +82,24 @@
     });
   }
 
+  // A win another tab kept from the storage (it was told) goes in as soon as that tab lets go: the lock is
+  // asked for without a deadline, and the store is a single call while it is held.
+  function storeHeldWins() {
+    if (heldWinsAsked || !navigator.locks || !mod._pommlet_unstored_wins())
+      return;
+    heldWinsAsked = true;
+    navigator.locks.request(`${document.title} settings`, () => {
+      heldWinsAsked = false;
+      holdsLock = true;
+      try {
+        mod._pommlet_store_wins();
+      } finally {
+        holdsLock = false;
+      }
+      refresh();
+    });
+  }
+
   // ---- Calls into the core, in order. Each returns at once; while the game's message is up the next ones
   // wait for it to go. A call that may write a tally runs inside the settings' Web Lock.
   function enter(name, args, locked = false) {
@@ -104,6 +123,8 @@
           if (release)
             release();
         }
+        if (locked)
+          storeHeldWins();
         refresh();
         if (hooks)
           hooks.calls.push({ name, phase: mod._pommlet_phase(), pieces: pieceStates(), told: $('moves').textContent,
@@ -507,7 +528,7 @@
     if (result !== R.id.IDOK)
       return;
     const checked = Array.from(radios).find((r) => r.checked);
-    await enter('pommlet_set_speed', [checked ? Number(checked.value) : -1]);
+    await enter('pommlet_set_speed', [checked ? Number(checked.value) : -1], true);
   }
 
   // An edit box's text as a tally, or the message that refuses it: the desktop's exchange rules.
@@ -830,6 +851,7 @@
       ids: () => R.id,
       rotation: () => mod._pommlet_rotation(),
       tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
+      unstoredWins: () => mod._pommlet_unstored_wins(),
       interval: () => mod._pommlet_interval(),
       piece: (stack, slot) => piece(stack, slot),
       pieceRect,

@@ -20,6 +20,10 @@ CRegistryStore::CRegistryStore(std::wstring strProfileKey) : m_strProfileKey(std
         if (c == L'\\')
             c = L'/';
     m_hMutex = ::CreateMutexW(nullptr, FALSE, (L"Local\\" + strName).c_str());
+    // Without its mutex no copy can keep the others from writing between a read and a write.
+    if (!m_hMutex)
+        m_strMutexError =
+            "the lock between copies of the game cannot be made (" + SystemErrorText(::GetLastError()) + ")";
 }
 
 CRegistryStore::~CRegistryStore()
@@ -123,12 +127,21 @@ std::string CRegistryStore::GetDisplayName() const
 
 bool CRegistryStore::Lock(uint32_t nWaitMs)
 {
+    m_strLockError = m_strMutexError;
     if (!m_hMutex || m_bLocked)
         return false;
     // A copy that ended while holding it leaves it abandoned: that is as good as free.
     const DWORD dwWait = ::WaitForSingleObject(m_hMutex, nWaitMs);
     m_bLocked = dwWait == WAIT_OBJECT_0 || dwWait == WAIT_ABANDONED;
+    // A timeout is another copy holding it; a failed wait is an error of its own.
+    if (dwWait == WAIT_FAILED)
+        m_strLockError = "the lock between copies of the game failed (" + SystemErrorText(::GetLastError()) + ")";
     return m_bLocked;
+}
+
+std::string CRegistryStore::GetLockError() const
+{
+    return m_strLockError;
 }
 
 void CRegistryStore::Unlock()

@@ -25,6 +25,7 @@ public:
     std::string GetWriteError() const override { return m_strWriteError; }
     std::string GetDisplayName() const override;
     bool Lock(uint32_t nWaitMs) override;
+    std::string GetLockError() const override;
     void Unlock() override;
 
 private:
@@ -36,4 +37,6 @@ private:
     std::string m_strWriteError;
     HANDLE m_hMutex = nullptr;
     bool m_bLocked = false;
+    std::string m_strMutexError; // why the mutex could not be made; empty when it was
+    std::string m_strLockError;  // why the last Lock failed, empty when another copy held it
 };

@@ -20,6 +20,7 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -97,8 +98,17 @@ bool CDovetarnApp::InitInstance()
 
 int CDovetarnApp::ExitInstance()
 {
+    // One deadline for everything still to be written, however many writes are left.
+    const QDeadlineTimer deadline(STORE_LOCK_WAIT_AT_EXIT_MS);
+    if (CMainFrame* pFrame = GetMainWnd(); pFrame != nullptr && pFrame->GetView() != nullptr) {
+        // Wins kept back while another copy held the profile: a last try, and the player told once.
+        const std::string strNotStored =
+            pFrame->GetView()->StoreUnsavedWins(static_cast<uint32_t>(deadline.remainingTime()));
+        if (!strNotStored.empty())
+            std::fprintf(stderr, "12Pommlet: %s\n", strNotStored.c_str());
+    }
     if (m_pRecentFileList)
-        SaveStdProfileSettings();
+        SaveStdProfileSettings(static_cast<uint32_t>(deadline.remainingTime()));
     m_pDocTemplate.reset();
     m_pRecentFileList.reset();
     return m_nExitCode;
@@ -228,14 +238,24 @@ void CDovetarnApp::LoadStdProfileSettings(int nMaxMRU)
     m_nNumPreviewPages = static_cast<int>(GetProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, 0));
 }
 
-void CDovetarnApp::SaveStdProfileSettings()
+void CDovetarnApp::SaveStdProfileSettings(uint32_t nWaitMs)
 {
-    if (m_pRecentFileList) {
-        CProfileStore store;
-        m_pRecentFileList->WriteList(store);
+    // All under one lock, so the writes wait once, not each in turn.
+    CProfileStore store;
+    const CStoreLock lock(store, nWaitMs);
+    bool bWritten = lock.IsLocked();
+    if (bWritten && m_pRecentFileList)
+        bWritten = m_pRecentFileList->WriteList(store);
+    if (bWritten && m_nNumPreviewPages != 0)
+        bWritten = WriteProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
+    if (!bWritten) {
+        const std::string strLockError = store.GetLockError();
+        const std::string strWhy = lock.IsLocked()        ? store.GetWriteError()
+                                   : strLockError.empty() ? std::string(STORE_HELD_ELSEWHERE)
+                                                          : strLockError;
+        std::fprintf(stderr, "12Pommlet: the recent-file list was not stored: %s cannot be written (%s)\n",
+                     store.GetDisplayName().c_str(), strWhy.c_str());
     }
-    if (m_nNumPreviewPages != 0)
-        WriteProfileInt(SettingsSection(), ENTRY_PREVIEW_PAGES, m_nNumPreviewPages);
 }
 
 void CDovetarnApp::AddToRecentFileList(const QString& strPathName)

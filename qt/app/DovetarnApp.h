@@ -2,9 +2,12 @@
 // and the framework's own profile entries.
 #pragma once
 
+#include "SettingsStore.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,8 +29,9 @@ public:
     // Profile, document template and the command line; false ends the program at once, with
     // ExitInstance's result as its exit status.
     bool InitInstance();
-    // Writes the framework's profile entries and releases the main window while the Qt
-    // application object still exists. Returns the program's exit status.
+    // Stores the wins kept back (telling the player once when it cannot), writes the framework's
+    // profile entries, all within one deadline of a few seconds, and releases the main window while
+    // the Qt application object still exists. Returns the program's exit status.
     int ExitInstance();
     // The display has gone and the process is about to end without ExitInstance (Qt ends it when
     // the display's connection breaks): writes what can be written without a display.
@@ -50,8 +54,9 @@ public:
 
     // The recent-file list (four entries) and the print-preview setting, read from the profile.
     void LoadStdProfileSettings(int nMaxMRU = 4);
-    // Rewrites the recent-file list; "PreviewPages" only when it is not 0.
-    void SaveStdProfileSettings();
+    // Rewrites the recent-file list; "PreviewPages" only when it is not 0. Waits at most nWaitMs for
+    // another copy to let go of the profile; what could not be written is told on standard error.
+    void SaveStdProfileSettings(uint32_t nWaitMs = STORE_LOCK_WAIT_AT_EXIT_MS);
     void AddToRecentFileList(const QString& strPathName);
     const CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     int GetNumPreviewPages() const { return m_nNumPreviewPages; }

@@ -36,7 +36,11 @@ QString s_strWriteError;
 // ($XDG_CONFIG_HOME, or ~/.config), the maker's folder and the application's name.
 QString ProfilePath()
 {
-    const QString strHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // A relative XDG_CONFIG_HOME is invalid under the XDG rules and ignored: ~/.config stands then.
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const QString strHome = xdg.startsWith('/')          ? QFile::decodeName(xdg)
+                            : QDir::homePath().isEmpty() ? QString()
+                                                         : QDir::homePath() + QStringLiteral("/.config");
     if (strHome.isEmpty())
         return QString();
     return strHome + QLatin1Char('/') + s_strMaker + QLatin1Char('/') + s_strApp + QStringLiteral(".conf");
@@ -46,6 +50,10 @@ QString ProfilePath()
 // (or absent).
 QString UnusableReason(const QString& strFile)
 {
+    // A link is never followed, whether it leads to a file, nowhere or to itself: it is not ours.
+    struct stat st {};
+    if (!strFile.isEmpty() && ::lstat(QFile::encodeName(strFile).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
     const QFileInfo info(strFile);
     if (strFile.isEmpty() || !info.exists())
         return QString();
@@ -230,10 +238,10 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         return false;
     }
     // Never a write without the lock: another copy may be between its read and its write.
-    const CProfileLock lock;
+    const CProfileLock lock(PROFILE_WRITE_WAIT_MS);
     if (!lock.IsLocked()) {
-        s_strWriteError = lock.IsHeldElsewhere() ? QStringLiteral("another copy of the game kept it locked")
-                                                 : DiagnoseWriteFailure(ProfilePath());
+        s_strWriteError =
+            lock.IsHeldElsewhere() ? QStringLiteral("another copy of the game kept it locked") : lock.GetError();
         return false;
     }
     CProfileAccess profile;
@@ -302,22 +310,37 @@ std::recursive_timed_mutex& ProcessLock()
 int s_nLockDepth = 0;
 int s_fdLockedFolder = -1;
 
+// Why the profile's folder cannot be had: what is in its place, or the system's word.
+QString FolderError(const QString& strFolder, int nError)
+{
+    if (nError == ENOTDIR || nError == EEXIST)
+        return DiagnoseWriteFailure(ProfilePath());
+    struct stat st {};
+    if (::lstat(QFile::encodeName(strFolder).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return QStringLiteral("%1 is a link that leads to no folder (%2)").arg(strFolder, SystemError(nError));
+    return QStringLiteral("%1 cannot be opened (%2)").arg(strFolder, SystemError(nError));
+}
+
 // Takes the system's lock for the whole profile within the deadline.
-bool LockProfile(const QDeadlineTimer& deadline, bool& bHeldElsewhere)
+bool LockProfile(const QDeadlineTimer& deadline, bool& bHeldElsewhere, QString& strError)
 {
     // A lock on the profile's folder: the system drops it when its holder dies, so it never goes
     // stale, and it leaves no file behind.
     const QString strFolder = QFileInfo(ProfilePath()).absolutePath();
     QDir().mkpath(strFolder);
     const int fd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        strError = FolderError(strFolder, errno);
         return false;
+    }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int nError = errno;
         if (nError == EINTR)
             continue;
         if (nError != EWOULDBLOCK || deadline.hasExpired()) {
             bHeldElsewhere = nError == EWOULDBLOCK;
+            if (!bHeldElsewhere)
+                strError = SystemError(nError);
             ::close(fd);
             return false;
         }
@@ -337,14 +360,20 @@ void UnlockProfile()
 
 CProfileLock::CProfileLock(int nWaitMs)
 {
-    if (!IsProfileSet())
+    if (!IsProfileSet()) {
+        m_strError = QStringLiteral("no profile is set");
         return;
+    }
+    if (ProfilePath().isEmpty()) {
+        m_strError = QStringLiteral("there is no folder for settings");
+        return;
+    }
     const QDeadlineTimer deadline(std::max(0, nWaitMs));
     if (!ProcessLock().try_lock_for(std::chrono::milliseconds(std::max(0, nWaitMs)))) {
         m_bHeldElsewhere = true;
         return;
     }
-    if (s_nLockDepth == 0 && !LockProfile(deadline, m_bHeldElsewhere)) {
+    if (s_nLockDepth == 0 && !LockProfile(deadline, m_bHeldElsewhere, m_strError)) {
         ProcessLock().unlock();
         return;
     }

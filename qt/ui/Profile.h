@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Points the profile at Software\<maker>\<application> (Windows registry, HKCU) or
-// $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux; ~/.config without XDG_CONFIG_HOME); no other
+// $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux; ~/.config without XDG_CONFIG_HOME or with a
+// relative one, which the XDG rules say to ignore); no other
 // file or key is read. The application name is GetAppTitle() ("12Pommlet") unless strApp is given.
 // Before this call reads give defaults and writes fail.
 void SetRegistryKey(const QString& strMaker, const QString& strApp = QString());
@@ -35,11 +36,17 @@ public:
     // Not locked because another holder kept the lock for the whole wait (rather than an error,
     // such as no profile set or a folder that cannot be made): worth trying again later.
     bool IsHeldElsewhere() const { return m_bHeldElsewhere; }
+    // Why it could not be had, when not held elsewhere ("/home/ann/.config/Vessamor is not a folder").
+    const QString& GetError() const { return m_strError; }
 
 private:
     bool m_bLocked = false;
     bool m_bHeldElsewhere = false;
+    QString m_strError;
 };
+
+// How long a write that is not already under the lock waits for it: a moment, as while playing.
+constexpr int PROFILE_WRITE_WAIT_MS = 200;
 
 // The stored 32-bit value, or nDefault when it is absent or cannot be read: not a number, or a
 // number that does not fit 32 bits (below -2^31 or above 2^32-1). Negative 32-bit numbers are

@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstdint>
+
 CProfileStore::CProfileStore() = default;
 
 CProfileStore::~CProfileStore() = default;
@@ -62,13 +65,21 @@ std::string CProfileStore::GetDisplayName() const
     return "The settings file " + QDir::toNativeSeparators(GetProfileFileName()).toStdString();
 }
 
-bool CProfileStore::Lock(uint32_t)
+bool CProfileStore::Lock(uint32_t nWaitMs)
 {
-    m_pLock = std::make_unique<CProfileLock>();
+    m_pLock = std::make_unique<CProfileLock>(static_cast<int>(std::min<uint32_t>(nWaitMs, INT32_MAX)));
+    m_strLockError.clear();
     if (m_pLock->IsLocked())
         return true;
+    if (!m_pLock->IsHeldElsewhere())
+        m_strLockError = m_pLock->GetError().toStdString();
     m_pLock.reset();
     return false;
+}
+
+std::string CProfileStore::GetLockError() const
+{
+    return m_strLockError;
 }
 
 void CProfileStore::Unlock()

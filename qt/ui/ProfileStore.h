@@ -24,8 +24,10 @@ public:
     std::string GetWriteError() const override;
     std::string GetDisplayName() const override;
     bool Lock(uint32_t nWaitMs) override;
+    std::string GetLockError() const override;
     void Unlock() override;
 
 private:
     std::unique_ptr<CProfileLock> m_pLock;
+    std::string m_strLockError;
 };

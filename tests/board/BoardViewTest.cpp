@@ -30,6 +30,8 @@ public:
     bool bHeldElsewhere = false;
     bool bWritesFail = false;
     bool bLocked = false;
+    std::string strLockError; // the lock cannot be had at all, for this reason
+    std::vector<uint32_t> waits;
     std::vector<std::string> writes;
 
     bool ReadInt(const char* pszSection, const char* pszEntry, uint32_t& nValue) override
@@ -53,13 +55,15 @@ public:
     bool DeleteSection(const char*) override { return !bWritesFail; }
     std::string GetWriteError() const override { return bWritesFail ? "Permission denied" : ""; }
     std::string GetDisplayName() const override { return "The settings file /home/ann/12Pommlet.conf"; }
-    bool Lock(uint32_t) override
+    bool Lock(uint32_t nWaitMs) override
     {
-        if (bHeldElsewhere || bLocked)
+        waits.push_back(nWaitMs);
+        if (!strLockError.empty() || bHeldElsewhere || bLocked)
             return false;
         bLocked = true;
         return true;
     }
+    std::string GetLockError() const override { return strLockError; }
     void Unlock() override { bLocked = false; }
 
     static std::string Key(const char* pszSection, const char* pszEntry)
@@ -413,11 +417,80 @@ TEST_F(BoardViewTest, AWinAddsToTheTallyAsStoredAndIsKeptWhileAnotherCopyHoldsTh
     // A win still unstored at exit is told once.
     store.bHeldElsewhere = true;
     pBoard->SaveTally(TALLY_COMPUTER, 4);
-    EXPECT_FALSE(pBoard->StoreUnsavedWins(0));
-    EXPECT_FALSE(pBoard->StoreUnsavedWins(0));
+    EXPECT_EQ(pBoard->StoreUnsavedWins(0), "1 win was not stored: The settings file /home/ann/12Pommlet.conf cannot be "
+                                           "written (another copy of the game keeps it locked)");
+    EXPECT_FALSE(pBoard->StoreUnsavedWins(0).empty());
     ASSERT_EQ(pBoard->messages.size(), 1u);
     EXPECT_EQ(pBoard->messages[0], "The settings file /home/ann/12Pommlet.conf cannot be written (another copy of the "
                                    "game keeps it locked).\n\nResults and settings of this run will not be kept.");
+}
+
+// The rule for a win that cannot be stored at once, on every front end: while playing the lock is asked
+// for with the short wait only; a win kept back goes out with the next write of any setting, or at exit
+// with the longer wait; a store that cannot be had at all is told at once, with its reason; what is still
+// not stored at exit is told once, and said in one line for standard error.
+TEST_F(BoardViewTest, AWinKeptBackIsStoredLaterOrToldWithItsReason)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszLockError; // "" for another copy holding the lock
+        bool bFreeBeforeExit;     // the other copy lets go before the exit
+        bool bSpeedWritten;       // a setting is written while the win waits
+        uint32_t nStoredAtEnd;
+        std::vector<std::string> messages;
+        std::string strStandardError;
+    };
+    const std::string strHeld = "The settings file /home/ann/12Pommlet.conf cannot be written (another copy of the "
+                                "game keeps it locked).\n\nResults and settings of this run will not be kept.";
+    // Told while the game goes on, the win still kept for a later write.
+    const std::string strFolder = "The settings file /home/ann/12Pommlet.conf cannot be written (/home/ann is not a "
+                                  "folder).\n\nWins not stored yet are kept while the game runs, and stored as soon "
+                                  "as it can be written.";
+    const Case cases[] = {
+        {"held the whole run",
+         "",
+         false,
+         false,
+         3u,
+         {"Congratulations!!\n\nComputer: 0 VS Human: 4", strHeld},
+         "1 win was not stored: The settings file /home/ann/12Pommlet.conf cannot be written (another copy of the "
+         "game keeps it locked)"},
+        {"let go before the exit", "", true, false, 4u, {"Congratulations!!\n\nComputer: 0 VS Human: 4"}, ""},
+        {"let go before a speed change", "", true, true, 4u, {"Congratulations!!\n\nComputer: 0 VS Human: 4"}, ""},
+        {"unusable folder",
+         "/home/ann is not a folder",
+         false,
+         false,
+         3u,
+         {"Congratulations!!\n\nComputer: 0 VS Human: 4", strFolder},
+         "1 win was not stored: The settings file /home/ann/12Pommlet.conf cannot be written (/home/ann is not a "
+         "folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CBoardView::ResetStoreNotice();
+        auto pBoard = MakeBoard(0, {{"HumaWin", 3}});
+        CMemoryStore& store = pBoard->Store();
+        store.bHeldElsewhere = true;
+        store.strLockError = c.pszLockError;
+        // The win's own message and, for a store that cannot be had at all, the notice right after it.
+        pBoard->SaveTally(TALLY_HUMAN, 4);
+        pBoard->ShowMessage("Congratulations!!\n\nComputer: 0 VS Human: 4");
+        EXPECT_EQ(store.waits, std::vector<uint32_t>{STORE_LOCK_WAIT_MS}) << "a win waits the short wait only";
+        EXPECT_EQ(pBoard->UnstoredWins(TALLY_HUMAN), 1u);
+        if (c.bFreeBeforeExit)
+            store.bHeldElsewhere = false;
+        if (c.bSpeedWritten) {
+            pBoard->SaveSpeed(2);
+            EXPECT_EQ(store.waits.back(), STORE_LOCK_WAIT_MS);
+            EXPECT_EQ(store.Value("HumaWin"), 4u) << "the next write of any setting stores the win";
+        }
+        store.waits.clear();
+        EXPECT_EQ(pBoard->StoreUnsavedWins(2500), c.strStandardError);
+        EXPECT_EQ(store.waits, c.bSpeedWritten ? std::vector<uint32_t>{} : std::vector<uint32_t>{2500u});
+        EXPECT_EQ(store.Value("HumaWin"), c.nStoredAtEnd);
+        EXPECT_EQ(pBoard->messages, c.messages);
+    }
 }
 
 TEST_F(BoardViewTest, ResultsAndSpeedAreWrittenAsTheDialogsLeaveThem)

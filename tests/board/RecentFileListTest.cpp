@@ -53,6 +53,7 @@ public:
     std::string GetWriteError() const override { return m_bFailWrites ? "Permission denied" : ""; }
     std::string GetDisplayName() const override { return "The memory"; }
     bool Lock(uint32_t) override { return true; }
+    std::string GetLockError() const override { return {}; }
     void Unlock() override {}
 
     std::map<Key, std::string> m_values;

@@ -449,7 +449,9 @@ describe('with a mouse and keys', () => {
       await menu(refused, 'file', 'option');
       await refused.waitFor('document.querySelector("dialog[open]")', 'Option');
       await clickButton(refused, 'OK', 'dialog[open]');
-      await refused.waitFor('!document.querySelector("dialog[open]")', 'Option to close');
+      // The speed is written once the page has the settings' lock, after the dialog has gone: the notice it
+      // brings moves the menu bar, so the next click waits for it.
+      await refused.waitFor('!document.querySelector("dialog[open]") && !pommletTest.busy()', 'Option to close and its write');
     }
     const [hidden, notice] = await refused.eval('[document.getElementById("notice").hidden, document.getElementById("notice").textContent]');
     assert.equal(hidden, false, 'the notice shows');
@@ -563,6 +565,58 @@ describe('two tabs', () => {
       await tab.waitFor(`pommletTest.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
       assertNoErrors(tab);
     }
+  });
+});
+
+describe('a win another tab keeps from the storage', () => {
+  // Another tab holds the settings' Web Lock past the short wait while this one wins: the message comes
+  // without the long stall, the page says at once that the win is not stored yet (and what becomes of it),
+  // the storage does not hold a count it was not given, and the win goes in once the other tab lets go.
+  test('is told at once and stored when the other tab lets go', async (t) => {
+    // Both tabs on a server of their own: one origin, one storage, shared by no other test.
+    const own = await serve(folder);
+    const holder = await browser.newPage({ newWindow: true });
+    const player = await browser.newPage({ newWindow: true });
+    t.after(async () => {
+      await Promise.all([holder.close(), player.close()]);
+      own.server.close();
+    });
+    for (const tab of [holder, player]) {
+      await tab.enable();
+      await tab.addHooks();
+    }
+    await holder.goto(own.url);
+    await holder.waitFor(READY, 'the holding tab to start');
+    // Fast ticks: the win comes two ticks after the removal.
+    await holder.eval('localStorage.setItem("Speed", "2")');
+    const before = await holder.eval('Number(localStorage.getItem("HumaWin"))');
+    await holder.eval(`new Promise((held) => { navigator.locks.request(document.title + " settings",
+      () => new Promise((release) => { window.releaseSettings = release; held(); })); })`);
+    await player.goto(`${own.url}?position=0:3:0`);
+    await player.waitFor(READY, 'the game to start');
+    const point = await piecePoint(player, 0, 0);
+    await player.click(point[0], point[1]);
+    await player.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
+    const start = Date.now();
+    await clickButton(player, 'Remove', '#board');
+    const text = await messageText(player);
+    const waitedMs = Date.now() - start;
+    assert.equal(text, `Congratulations!!\n\nComputer: ${await player.eval('pommletTest.tallies()[0]')} VS Human: ${before + 1}`);
+    assert.ok(waitedMs < 2500, `the message came ${waitedMs} ms after the removal: the page waited longer than the short wait`);
+    const notice = await player.waitFor('!document.getElementById("notice").hidden && document.getElementById("notice").textContent',
+      'the notice that the win is not stored yet');
+    assert.equal(notice, 'The browser\'s storage for this page cannot be written (another tab of the game keeps it locked).' +
+      '\n\nWins not stored yet are kept while the game runs, and stored as soon as it can be written.');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before, 'nothing stored while the lock is held');
+    assert.equal(await player.eval('pommletTest.unstoredWins()'), 1, 'the win is kept');
+    await holder.eval('window.releaseSettings()');
+    await player.waitFor(`Number(localStorage.getItem("HumaWin")) === ${before + 1}`, 'the win stored once the lock is let go');
+    assert.equal(await player.eval('pommletTest.unstoredWins()'), 0);
+    await clickButton(player, 'OK', 'dialog.message[open]');
+    await player.waitFor(IDLE, 'a new game');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before + 1, 'stored once');
+    assertNoErrors(holder);
+    assertNoErrors(player);
   });
 });
 

@@ -373,6 +373,13 @@ TEST_F(ProgramTest, FileInAFolderTheUserCannotEnterIsAccessDenied)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_EQ(0, ::chmod(QFile::encodeName(strLocked).constData(), ::geteuid() == 0 ? 0700 : 0));
+    if (::geteuid() == 0) {
+        // Its settings in a config home of its own, which it can write at exit (else it says it cannot).
+        const QString strConfig = Path(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(strConfig));
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(QFileInfo(strConfig).path()).constData(), 0755));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(strConfig).constData(), 65534, 65534));
+    }
     const QString strProgram = cmd.takeFirst();
     const CRun run = Run(cmd + QStringList{QStringLiteral("--print"), strFile}, true, QString(), strProgram);
     ::chmod(QFile::encodeName(strLocked).constData(), 0755);

@@ -1,5 +1,6 @@
 // Profile values: defaults, 32-bit round trips, damaged and unreadable files, permissions as a non-root user.
 #include "Profile.h"
+#include "ProfileStore.h"
 
 #include "DropRoot.h"
 #include "QtPrintTo.h"
@@ -8,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -211,6 +214,68 @@ TEST_F(ProfileTest, TheLockNestsWithinOneThreadAndWritesTakeIt)
     const CProfileLock none(0);
     EXPECT_FALSE(none.IsLocked());
     EXPECT_FALSE(none.IsHeldElsewhere());
+}
+
+// A link at the profile's path, wherever it leads (to itself, nowhere, a file), is never written over.
+TEST_F(ProfileTest, ALinkAtTheProfilesPathIsNeverWrittenOver)
+{
+    const QString strTarget = m_dir.path() + QStringLiteral("/elsewhere.conf");
+    {
+        QFile target(strTarget);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("[Settings]\nCompWin=3\n");
+    }
+    for (const QString& strLeadsTo : {ProfileFile(), m_dir.path() + QStringLiteral("/nowhere"), strTarget}) {
+        SCOPED_TRACE(strLeadsTo.toStdString());
+        ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/Vessamor")));
+        QFile::remove(ProfileFile());
+        ASSERT_TRUE(QFile::link(strLeadsTo, ProfileFile()));
+        EXPECT_FALSE(WriteProfileInt(SECTION, QStringLiteral("HumaWin"), 1));
+        EXPECT_EQ(GetProfileWriteError(), QStringLiteral("it is a link"));
+        EXPECT_EQ(QFileInfo(ProfileFile()).symLinkTarget(), QFileInfo(strLeadsTo).absoluteFilePath());
+    }
+    QFile target(strTarget);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("[Settings]\nCompWin=3\n"));
+}
+
+// The XDG rules: a relative XDG_CONFIG_HOME is ignored, and ~/.config stands.
+TEST_F(ProfileTest, ARelativeConfigHomeIsIgnored)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    const QString strFile = GetProfileFileName();
+    qputenv("HOME", home);
+    EXPECT_EQ(strFile, m_dir.path() + QStringLiteral("/.config/Vessamor/12Pommlet.conf"));
+}
+
+// The store's lock waits as long as it is told, no longer: a win while another process holds it keeps the
+// window for the short wait only. Held by a second process for the whole try.
+TEST_F(ProfileTest, TheStoresLockHonoursTheWaitItIsGiven)
+{
+    ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/Vessamor")));
+    QProcess holder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+    holder.setProcessEnvironment(env);
+    holder.start(QStringLiteral(POMMLET_PROFILE_PROBE), {QStringLiteral("hold")});
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("held"));
+    CProfileStore store;
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(store.Lock(STORE_LOCK_WAIT_MS));
+    const qint64 nWaitedMs = waited.elapsed();
+    EXPECT_EQ(store.GetLockError(), "") << "held elsewhere: worth another try";
+    EXPECT_GE(nWaitedMs, 150);
+    EXPECT_LT(nWaitedMs, 1500) << "the short wait was not honoured";
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_TRUE(store.Lock(STORE_LOCK_WAIT_MS));
+    store.Unlock();
 }
 
 // The probe program, run in a config home of the test's choosing and, when we are root, as nobody:
@@ -423,7 +488,7 @@ TEST_F(ProfileProbeTest, FifoDeviceOrHugeFileAtTheProfilePathIsNeverReadNorRepla
         {"fifo", [this] { ASSERT_EQ(0, ::mkfifo(QFile::encodeName(m_strFile).constData(), 0666)); },
          QStringLiteral("it is not a regular file")},
         {"device", [this] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m_strFile)); },
-         QStringLiteral("it is not a regular file")},
+         QStringLiteral("it is a link")},
         {"huge",
          [this] {
              QFile file(m_strFile);
