@@ -36,13 +36,13 @@ void CRecentFileList::ReadList(CSettingsStore& store)
 
 bool CRecentFileList::WriteList(CSettingsStore& store) const
 {
-    bool bWritten = store.DeleteSection(m_strSection.c_str());
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < GetSize(); ++i) {
         const std::string& strName = m_arrNames[static_cast<size_t>(i)];
         if (!strName.empty())
-            bWritten = store.WriteString(m_strSection.c_str(), GetEntryName(i).c_str(), strName) && bWritten;
+            entries.emplace_back(GetEntryName(i), strName);
     }
-    return bWritten;
+    return store.WriteSection(m_strSection.c_str(), entries);
 }
 
 void CRecentFileList::Add(const std::string& strPathName)

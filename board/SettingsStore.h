@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SETTING {
     const char* pszEntry;
@@ -49,6 +51,15 @@ public:
     virtual bool WriteString(const char* pszSection, const char* pszEntry, const std::string& strValue) = 0;
     // Removes a whole section (the recent-file list is rewritten that way).
     virtual bool DeleteSection(const char* pszSection) = 0;
+    // Replaces a whole section with these entries. A store that writes each value to disk on its own
+    // does it in one write, so rewriting the recent-file list costs one write, not one per name.
+    virtual bool WriteSection(const char* pszSection, const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        bool bWritten = DeleteSection(pszSection);
+        for (const auto& [strEntry, strValue] : entries)
+            bWritten = WriteString(pszSection, strEntry.c_str(), strValue) && bWritten;
+        return bWritten;
+    }
     // Why the last write failed, in a few plain words ("Permission denied"); empty after a success.
     virtual std::string GetWriteError() const = 0;
     // The settings as the player is told about them: "The settings file /home/ann/.config/...".

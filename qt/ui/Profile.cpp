@@ -229,9 +229,15 @@ QString ClearLeftovers(const QString& strFile)
     return QString();
 }
 
-// Writes one value and flushes it. A profile that exists but cannot be read is left alone: the
-// write would replace it with only this one value and lose the rest.
-bool WriteValue(const QString& strKey, const QVariant* pValue)
+// One change of a write: a value set, or (without one) a key or a whole section removed.
+struct CProfileChange {
+    QString strKey;
+    std::optional<QVariant> value;
+};
+
+// Makes the changes and flushes them, in one write of the file. A profile that exists but cannot be
+// read is left alone: the write would replace it with only these values and lose the rest.
+bool WriteValues(const QList<CProfileChange>& changes)
 {
     if (!IsProfileSet()) {
         s_strWriteError = QStringLiteral("no profile is set");
@@ -263,10 +269,12 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
     }
     const bool bDamaged = settings.status() == QSettings::FormatError;
     const CFileStamp before = bDamaged ? StampOf(settings.fileName()) : CFileStamp();
-    if (pValue != nullptr)
-        settings.setValue(strKey, *pValue);
-    else
-        settings.remove(strKey);
+    for (const CProfileChange& change : changes) {
+        if (change.value)
+            settings.setValue(change.strKey, *change.value);
+        else
+            settings.remove(change.strKey);
+    }
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
@@ -276,6 +284,11 @@ bool WriteValue(const QString& strKey, const QVariant* pValue)
         return true;
     s_strWriteError = DiagnoseWriteFailure(profile.File());
     return false;
+}
+
+bool WriteValue(const QString& strKey, const QVariant* pValue)
+{
+    return WriteValues({CProfileChange{strKey, pValue ? std::optional<QVariant>(*pValue) : std::nullopt}});
 }
 
 } // namespace
@@ -447,4 +460,12 @@ bool WriteProfileString(const QString& strSection, const QString& strEntry, cons
 bool DeleteProfileSection(const QString& strSection)
 {
     return WriteValue(strSection, nullptr);
+}
+
+bool WriteProfileSection(const QString& strSection, const QList<std::pair<QString, QString>>& entries)
+{
+    QList<CProfileChange> changes{{strSection, std::nullopt}};
+    for (const auto& [strEntry, strValue] : entries)
+        changes.append({Key(strSection, strEntry), QVariant(strValue)});
+    return WriteValues(changes);
 }

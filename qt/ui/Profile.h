@@ -1,9 +1,11 @@
 // The application profile over QSettings: organisation (maker) and application name, 32-bit values.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 // Points the profile at Software\<maker>\<application> (Windows registry, HKCU) or
 // $XDG_CONFIG_HOME/<maker>/<application>.conf (Linux; ~/.config without XDG_CONFIG_HOME or with a
@@ -60,3 +62,5 @@ QString GetProfileString(const QString& strSection, const QString& strEntry, con
 bool WriteProfileString(const QString& strSection, const QString& strEntry, const QString& strValue);
 // Removes a whole section (the recent-file list is rewritten that way); false on failure.
 bool DeleteProfileSection(const QString& strSection);
+// Replaces a whole section with these entries in one write; false on failure (the file is then as it was).
+bool WriteProfileSection(const QString& strSection, const QList<std::pair<QString, QString>>& entries);

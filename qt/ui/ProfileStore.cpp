@@ -55,6 +55,15 @@ bool CProfileStore::DeleteSection(const char* pszSection)
     return DeleteProfileSection(QString::fromUtf8(pszSection));
 }
 
+bool CProfileStore::WriteSection(const char* pszSection,
+                                 const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    QList<std::pair<QString, QString>> values;
+    for (const auto& [strEntry, strValue] : entries)
+        values.append({QString::fromStdString(strEntry), QString::fromStdString(strValue)});
+    return WriteProfileSection(QString::fromUtf8(pszSection), values);
+}
+
 std::string CProfileStore::GetWriteError() const
 {
     return GetProfileWriteError().toStdString();

@@ -21,6 +21,7 @@ public:
     bool ReadString(const char* pszSection, const char* pszEntry, std::string& strValue) override;
     bool WriteString(const char* pszSection, const char* pszEntry, const std::string& strValue) override;
     bool DeleteSection(const char* pszSection) override;
+    bool WriteSection(const char* pszSection, const std::vector<std::pair<std::string, std::string>>& entries) override;
     std::string GetWriteError() const override;
     std::string GetDisplayName() const override;
     bool Lock(uint32_t nWaitMs) override;

@@ -556,6 +556,12 @@ TEST(WinKeptBack, ThreeCopiesOnASlowDiskStoreEveryWinOrTellIt)
         EXPECT_EQ(bBox, bNotStored) << "a win not stored is told in a message box too\n"
                                     << out[i].constData() << strErr.toStdString();
         nTold += bNotStored ? 1 : 0;
+        // The exit writes at most twice whatever it has to write (the kept win, the whole recent-file list
+        // in one write), after at most the exit's wait for the lock: bounded on a slow disk too.
+        const qsizetype nAt = out[i].indexOf("EXIT ");
+        ASSERT_GE(nAt, 0) << out[i].constData();
+        const qint64 nExitMs = out[i].mid(nAt + 5, out[i].indexOf('\n', nAt) - nAt - 5).toLongLong();
+        EXPECT_LE(nExitMs, static_cast<qint64>(STORE_LOCK_WAIT_AT_EXIT_MS) + 2 * 2500 + 2000) << out[i].constData();
     }
     EXPECT_EQ(RunProbe(env, {QStringLiteral("get"), SECTION, QStringLiteral("HumaWin"), QStringLiteral("0")}),
               QString::number(COPIES - nTold))
