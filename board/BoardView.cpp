@@ -614,7 +614,7 @@ void CBoardView::SaveResults(bool bCleared, uint32_t nComp, uint32_t nHuma)
     WriteTally(TALLY_COMPUTER);
 }
 
-std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
+std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs, bool bShowBox)
 {
     if (HasUnstoredWins() && !StoreTallies(nWaitMs))
         KeepLockFailure(true);
@@ -623,7 +623,8 @@ std::string CBoardView::StoreUnsavedWins(uint32_t nWaitMs)
     if (nLeft > 0 && strWhy.empty())
         strWhy = m_pStore->GetWriteError();
     // Told once in a message box, as during the run; and always on standard error by the caller.
-    TellStoreFailure(false);
+    if (bShowBox)
+        TellStoreFailure(false);
     if (nLeft == 0)
         return std::string();
     return std::to_string(nLeft) + (nLeft == 1 ? " win was" : " wins were") +

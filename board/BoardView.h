@@ -142,8 +142,9 @@ public:
     // At exit: a last try, waiting at most nWaitMs, for wins that could not be stored yet. Tells the
     // player once, in a message box, what could not be stored and why, if not told yet. Returns one line
     // for standard error when some wins are still not stored ("1 win was not stored: The settings file
-    // ... cannot be written (...)"), empty when all are.
-    std::string StoreUnsavedWins(uint32_t nWaitMs = STORE_LOCK_WAIT_AT_EXIT_MS);
+    // ... cannot be written (...)"), empty when all are. bShowBox false: no message box (the display is
+    // gone), the line alone.
+    std::string StoreUnsavedWins(uint32_t nWaitMs = STORE_LOCK_WAIT_AT_EXIT_MS, bool bShowBox = true);
     // Wins counted but not yet in the store (another copy held it), computer's and human's.
     uint32_t UnstoredWins(TALLY nTally) const { return m_nUnstored[nTally]; }
     bool HasUnstoredWins() const { return m_nUnstored[TALLY_COMPUTER] != 0 || m_nUnstored[TALLY_HUMAN] != 0; }

@@ -119,9 +119,17 @@ void CDovetarnApp::OnDisplayLost()
     if (m_bDisplayLost)
         return;
     m_bDisplayLost = true;
-    // The recent-file list lives in the profile, which needs no display.
+    // The profile needs no display: a last try for wins kept back (told on standard error alone, as no
+    // box can show), then the recent-file list, within the exit's one deadline.
+    const QDeadlineTimer deadline(STORE_LOCK_WAIT_AT_EXIT_MS);
+    if (CMainFrame* pFrame = GetMainWnd(); pFrame != nullptr && pFrame->GetView() != nullptr) {
+        const std::string strNotStored =
+            pFrame->GetView()->StoreUnsavedWins(static_cast<uint32_t>(deadline.remainingTime()), false);
+        if (!strNotStored.empty())
+            std::fprintf(stderr, "12Pommlet: %s\n", strNotStored.c_str());
+    }
     if (m_pRecentFileList)
-        SaveStdProfileSettings();
+        SaveStdProfileSettings(static_cast<uint32_t>(deadline.remainingTime()));
 }
 
 CMainFrame* CDovetarnApp::GetMainWnd() const

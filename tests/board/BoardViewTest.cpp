@@ -493,6 +493,24 @@ TEST_F(BoardViewTest, AWinKeptBackIsStoredLaterOrToldWithItsReason)
     }
 }
 
+// With the display gone no box can show: the last try at exit still stores what it can, and what it cannot
+// is the line for standard error alone.
+TEST_F(BoardViewTest, AWinKeptBackWhenTheDisplayIsGoneIsToldOnStandardErrorAlone)
+{
+    CBoardView::ResetStoreNotice();
+    auto pBoard = MakeBoard(0, {{"HumaWin", 3}});
+    CMemoryStore& store = pBoard->Store();
+    store.bHeldElsewhere = true;
+    pBoard->SaveTally(TALLY_HUMAN, 4);
+    EXPECT_EQ(pBoard->StoreUnsavedWins(2500, false),
+              "1 win was not stored: The settings file /home/ann/12Pommlet.conf cannot be written (another copy of "
+              "the game keeps it locked)");
+    EXPECT_TRUE(pBoard->messages.empty());
+    store.bHeldElsewhere = false;
+    EXPECT_EQ(pBoard->StoreUnsavedWins(2500, false), "");
+    EXPECT_EQ(store.Value("HumaWin"), 4u);
+}
+
 TEST_F(BoardViewTest, ResultsAndSpeedAreWrittenAsTheDialogsLeaveThem)
 {
     auto pBoard = MakeBoard(0, {{"CompWin", 5}, {"HumaWin", 6}});
