@@ -27,12 +27,14 @@ def probe_board():
         return None
     lines = out.stdout.replace('\r', '').splitlines()
     head = re.match(r'list (.*)\|role (\d+)\|count (\d+)\|at (-?\d+) (-?\d+) (\d+) (\d+)', lines[0])
-    if not head or len(lines) != 2 + int(head.group(3)):
+    # After the head: the list's description and help, then one line an item.
+    items = [line for line in lines[1:] if line.startswith('item ')]
+    if not head or len(items) != int(head.group(3)):
         return None
     board = {'name': head.group(1), 'role': int(head.group(2)),
              'x': int(head.group(4)), 'y': int(head.group(5)), 'items': []}
-    board['description'] = lines[1][len('description '):]
-    for line in lines[2:]:
+    board['description'] = next((line[len('description '):] for line in lines if line.startswith('description ')), '')
+    for line in items:
         m = re.match(r'item (\d+)\|Column (\d), Pommlet (\d) of (\d)(?:, selected)?\|role (\d+)\|selected (\d)\|focused (\d)\|'
                      r'at (-?\d+) (-?\d+) (\d+) (\d+)', line)
         if not m:
