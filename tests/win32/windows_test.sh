@@ -373,16 +373,10 @@ new_forgets_name() {
   start_program "$exe"
   xdotool key --clearmodifiers ctrl+o
   wait_until 'dialog_open Open' || fail "Ctrl+O did not open the Open dialog"
-  # A dialog that has just shown may not take keys yet: the name is typed again (over what is there) until
-  # the dialog takes it.
-  local try
-  for try in 1 2 3 4 5; do
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type opened.txt
-    xdotool key Return
-    wait_until '! dialog_open Open' 30 && break
-  done
-  ! dialog_open Open || fail "the Open dialog did not close after $try tries"
+  # The whole name: the dialog starts in the folder it was last used in (the files step's), not this one.
+  xdotool type "$(winepath -w "$PWD/opened.txt")"
+  xdotool key Return
+  wait_until '! dialog_open Open' || fail "the Open dialog did not close"
   xdotool key --clearmodifiers ctrl+n
   wait_until 'board_has "^description New game\. " && board_has "|count 12|"' || fail "Ctrl+N did not start a new game"
   rm opened.txt
