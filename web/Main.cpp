@@ -7,6 +7,7 @@
 #include "DialogUnits.h"
 #include "MenuTemplate.h"
 #include "PictureFiles.h"
+#include "ShellCommands.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "WebView.h"
@@ -40,6 +41,12 @@ EM_JS(void, js_write_error, (char* pszBuffer, int nSize),
 // Whether the page holds the settings' Web Lock for the call under way, so that two tabs never interleave
 // a read and the write that follows it.
 EM_JS(int, js_holds_lock, (), { return Module.page.holdsLock() ? 1 : 0; });
+// The dialogs: the page shows them and returns at once; Option and Results end with pommlet_end_option
+// and pommlet_end_results when the player closes them.
+EM_JS(void, js_show_about, (), { Module.page.showAbout(); });
+EM_JS(void, js_show_option, (int nSpeed), { Module.page.showOption(nSpeed); });
+EM_JS(void, js_show_results, (const char* pszComp, const char* pszHuma),
+      { Module.page.showResults(UTF8ToString(pszComp), UTF8ToString(pszHuma)); });
 
 namespace {
 
@@ -147,6 +154,32 @@ const char* Hand(std::string str)
     return s_str.c_str();
 }
 
+// What only the page does for a command: its dialogs. A page has no files or printer and cannot close
+// itself, so those commands are never available there and never reach it.
+class CPageHost final : public CShellHost {
+public:
+    bool HasCommand(int nId) const override
+    {
+        return nId != ID_FILE_NEW && nId != ID_FILE_OPEN && nId != ID_FILE_SAVE && nId != ID_FILE_PRINT &&
+               nId != ID_APP_EXIT;
+    }
+    void OnFileNew() override {}
+    void OnFileOpen() override {}
+    void OnFileSave() override {}
+    void OnFilePrint() override {}
+    void OnAppExit() override {}
+    void OnAppAbout() override { js_show_about(); }
+    void ShowOptionDialog(int32_t nSpeed) override { js_show_option(nSpeed); }
+    void ShowResultsDialog(uint32_t nComputerWins, uint32_t nHumanWins) override
+    {
+        // Shown unsigned, as stored: the range check on OK refuses what is too large.
+        js_show_results(TallyText(nComputerWins).c_str(), TallyText(nHumanWins).c_str());
+    }
+};
+
+CPageHost g_host;
+std::unique_ptr<CShellCommands> g_pCommands;
+
 // Every call into the module ends with the board's news told.
 template <typename Fn>
 void Act(Fn fn)
@@ -168,6 +201,7 @@ EMSCRIPTEN_KEEPALIVE int pommlet_start(uint32_t nSeed)
     if (g_pView->GetBoard().PieceAt(0, 0).GetRect().Width() == 0)
         return 0;
     g_pView->SetUpBoard(BOARD_WIDTH);
+    g_pCommands = std::make_unique<CShellCommands>(*g_pView, g_host);
     return 1;
 }
 
@@ -204,9 +238,10 @@ EMSCRIPTEN_KEEPALIVE void pommlet_tick()
     Act([] { g_pView->OnTimer(); });
 }
 
+// A menu command or a button, carried out when it can be chosen now.
 EMSCRIPTEN_KEEPALIVE void pommlet_command(int nId)
 {
-    Act([&] { g_pView->OnCommand(nId); });
+    Act([&] { g_pCommands->OnCommand(nId); });
 }
 
 // A key of keyboard play (BOARD_KEY) while the board has the focus.
@@ -231,12 +266,10 @@ EMSCRIPTEN_KEEPALIVE void pommlet_store_wins()
     g_pView->StoreUnsavedWins(STORE_LOCK_WAIT_MS);
 }
 
-EMSCRIPTEN_KEEPALIVE void pommlet_set_speed(int nLevel)
+// The end of the Option round (bOk: closed by OK, with nLevel chosen, -1 for none).
+EMSCRIPTEN_KEEPALIVE void pommlet_end_option(int bOk, int nLevel)
 {
-    Act([&] {
-        g_pView->SaveSpeed(nLevel);
-        g_pView->ShowStoreNotice();
-    });
+    Act([&] { g_pCommands->EndOption(bOk != 0, nLevel); });
 }
 
 // The tallies as stored now (another tab's wins included), for the Results dialog and after a storage
@@ -246,22 +279,16 @@ EMSCRIPTEN_KEEPALIVE void pommlet_read_tallies()
     g_pView->ReadStoredTallies();
 }
 
-EMSCRIPTEN_KEEPALIVE void pommlet_set_results(int bCleared, uint32_t nComp, uint32_t nHuma)
+// The end of the Results round (bOk: closed by OK with these values; bCleared: Clear Results was pressed).
+EMSCRIPTEN_KEEPALIVE void pommlet_end_results(int bOk, int bCleared, uint32_t nComp, uint32_t nHuma)
 {
-    Act([&] {
-        g_pView->SaveResults(bCleared != 0, nComp, nHuma);
-        g_pView->ShowStoreNotice();
-    });
+    Act([&] { g_pCommands->EndResults(bOk != 0, bCleared != 0, nComp, nHuma); });
 }
 
+// Whether a menu command or a button can be chosen now.
 EMSCRIPTEN_KEEPALIVE int pommlet_enabled(int nId)
 {
-    return g_pView->IsEnabled(nId) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int pommlet_can_change_option()
-{
-    return g_pView->OnUpdateGameOption() ? 1 : 0;
+    return g_pCommands->IsCommandEnabled(nId) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pommlet_phase()
@@ -282,18 +309,6 @@ EMSCRIPTEN_KEEPALIVE uint32_t pommlet_comp_win()
 EMSCRIPTEN_KEEPALIVE uint32_t pommlet_huma_win()
 {
     return static_cast<uint32_t>(g_pView->GetTurnCycle().GetHumaWin());
-}
-
-// A tally as the Results dialog shows it (bHuman: the human's, else the computer's): unsigned, as stored.
-EMSCRIPTEN_KEEPALIVE const char* pommlet_tally_text(int bHuman)
-{
-    const CTurnCycle& turns = g_pView->GetTurnCycle();
-    return Hand(TallyText(static_cast<uint32_t>(bHuman != 0 ? turns.GetHumaWin() : turns.GetCompWin())));
-}
-
-EMSCRIPTEN_KEEPALIVE int pommlet_speed()
-{
-    return g_pView->GetSpeed();
 }
 
 EMSCRIPTEN_KEEPALIVE uint32_t pommlet_interval()

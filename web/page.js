@@ -512,12 +512,10 @@
     });
   }
 
-  async function onOption() {
-    if (!mod._pommlet_can_change_option())
-      return;
+  // The Option round, begun by the core with the level to show; it ends in the core when the dialog closes.
+  async function onOption(level) {
     const built = buildDialog(R.id.IDD_OPTION);
     const radios = built.dialog.querySelectorAll('input[type="radio"]');
-    const level = mod._pommlet_speed();
     radios.forEach((r) => {
       r.checked = Number(r.value) === level;
     });
@@ -528,7 +526,7 @@
     if (result !== R.id.IDOK)
       return;
     const checked = Array.from(radios).find((r) => r.checked);
-    await enter('pommlet_set_speed', [checked ? Number(checked.value) : -1], true);
+    await enter('pommlet_end_option', [1, checked ? Number(checked.value) : -1], true);
   }
 
   // An edit box's text as a tally, or the message that refuses it: the desktop's exchange rules.
@@ -541,15 +539,14 @@
     return { value: n };
   }
 
-  async function onResults() {
-    // Another tab may have counted wins since this one last looked.
-    await enter('pommlet_read_tallies', []);
+  // The Results round, begun by the core with the tallies as stored now (another tab's wins included), as
+  // their boxes show them; it ends in the core when the dialog closes with OK.
+  async function onResults(compText, humaText) {
     const built = buildDialog(R.id.IDD_RESULTS);
     const comp = built.controls[R.id.IDC_COMPUTER_WINS];
     const huma = built.controls[R.id.IDC_HUMAN_WINS];
-    // Shown unsigned, as stored: the range check on OK refuses what is too large.
-    comp.value = mod.UTF8ToString(mod._pommlet_tally_text(0));
-    huma.value = mod.UTF8ToString(mod._pommlet_tally_text(1));
+    comp.value = compText;
+    huma.value = humaText;
     let cleared = false;
     let values = null;
     const result = await doModal(built, async (id, end) => {
@@ -575,7 +572,7 @@
       }
     });
     if (result === R.id.IDOK)
-      await enter('pommlet_set_results', [cleared ? 1 : 0, values.comp, values.huma], true);
+      await enter('pommlet_end_results', [1, cleared ? 1 : 0, values.comp, values.huma], true);
   }
 
   async function onHowToPlay() {
@@ -591,13 +588,10 @@
     status.textContent = R.text.idle;
   }
 
-  // Whether a menu command can be chosen now; a page cannot close itself, so Exit never can.
+  // Whether a menu command can be chosen now, as the core answers it (a page cannot close itself, so Exit
+  // never can).
   function available(id) {
-    if (id === R.id.ID_GAME_GIVE_UP)
-      return mod._pommlet_enabled(R.id.IDC_GIVE_UP) === 1;
-    if (id === R.id.ID_GAME_OPTION)
-      return mod._pommlet_can_change_option() === 1;
-    return id !== R.id.ID_APP_EXIT;
+    return mod._pommlet_enabled(id) === 1;
   }
 
   function openMenu(title) {
@@ -614,18 +608,10 @@
       first.focus();
   }
 
+  // The core decides whether the command can be chosen now and what it does; its dialogs come back here.
   function runCommand(id) {
     closeMenus();
-    if (!available(id))
-      return;
-    if (id === R.id.ID_GAME_GIVE_UP)
-      enter('pommlet_command', [id]);
-    else if (id === R.id.ID_GAME_OPTION)
-      onOption();
-    else if (id === R.id.ID_GAME_RESULTS)
-      onResults();
-    else if (id === R.id.ID_APP_ABOUT)
-      onHowToPlay();
+    enter('pommlet_command', [id]);
   }
 
   // A menu text with its '&' mnemonic underlined.
@@ -863,7 +849,9 @@
 
   async function start() {
     const page = { startTicks, stopTicks, beep, tell, showMessage, readSetting, writeSetting,
-      writeError: () => writeError, holdsLock: () => holdsLock };
+      writeError: () => writeError, holdsLock: () => holdsLock,
+      showAbout: () => { onHowToPlay(); }, showOption: (level) => { onOption(level); },
+      showResults: (comp, huma) => { onResults(comp, huma); } };
     mod = await window.createPommlet({ page, instantiateWasm });
     mod.page = page;
     R = json(mod._pommlet_resources());

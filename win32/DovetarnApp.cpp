@@ -35,7 +35,8 @@ bool CDovetarnApp::InitInstance(const CCommandLineInfo& cmdInfo)
     auto pStore = std::make_unique<CRegistryStore>();
     LoadStdProfileSettings(*pStore);
     m_pView = std::make_unique<CDovetarnView>(std::move(pStore), static_cast<unsigned>(std::time(nullptr)));
-    m_pFrame = std::make_unique<CMainFrame>(*m_pView, *this);
+    m_pCommands = std::make_unique<CShellCommands>(*m_pView, *this);
+    m_pFrame = std::make_unique<CMainFrame>(*m_pView, *m_pCommands);
     if (!m_pFrame->Create())
         return false;
     // The initial update: the layout placed, the window shrunk to the form, the board laid out for the
@@ -171,27 +172,27 @@ void CDovetarnApp::ExitInstance()
     SaveStdProfileSettings(m_pView->GetStore());
 }
 
-bool CDovetarnApp::OnAppCommand(int nId)
+void CDovetarnApp::OnFilePrint()
 {
-    switch (nId) {
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_FILE_NEW:
-        OnFileNew();
-        return true;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_SAVE:
-        OnFileSave();
-        return true;
-    case ID_FILE_PRINT:
-        m_pView->OnFilePrint(false, Widen(STR_APP_TITLE).c_str());
-        return true;
-    default:
-        return false;
-    }
+    m_pView->OnFilePrint(false, Widen(STR_APP_TITLE).c_str());
+}
+
+void CDovetarnApp::OnAppExit()
+{
+    ::SendMessageW(m_pFrame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
+
+void CDovetarnApp::ShowOptionDialog(int32_t nSpeed)
+{
+    const bool bOk = m_pView->DoOptionDialog(nSpeed);
+    m_pCommands->EndOption(bOk, nSpeed);
+}
+
+void CDovetarnApp::ShowResultsDialog(uint32_t nComputerWins, uint32_t nHumanWins)
+{
+    bool bCleared = false;
+    const bool bOk = m_pView->DoResultsDialog(nComputerWins, nHumanWins, bCleared);
+    m_pCommands->EndResults(bOk, bCleared, nComputerWins, nHumanWins);
 }
 
 void CDovetarnApp::OnAppAbout()

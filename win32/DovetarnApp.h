@@ -7,11 +7,14 @@
 #include "DovetarnView.h"
 #include "MainFrame.h"
 #include "RecentFileList.h"
+#include "ShellCommands.h"
 
 #include <memory>
 #include <string>
 
-class CDovetarnApp : public CFrameCommands {
+// The shell's host on Windows: what only Windows does for a command (its file dialogs, its printer, its
+// window, the dialogs' windows); which commands can be chosen and what they do is the shared shell's.
+class CDovetarnApp : public CShellHost {
 public:
     CDovetarnApp() = default;
     ~CDovetarnApp() override;
@@ -25,14 +28,19 @@ public:
     // What the framework writes at exit: wins not yet stored, the recent-file list and PreviewPages.
     void ExitInstance();
 
-    bool OnAppCommand(int nId) override;
-    void OnAppAbout();
+    // CShellHost.
+    void OnAppAbout() override;
     // Ctrl+N: the document's OnNewDocument (it has no name any more), then a new game.
-    void OnFileNew();
+    void OnFileNew() override;
     // Ctrl+O: the Open dialog, then the file as the document.
-    void OnFileOpen();
+    void OnFileOpen() override;
     // Ctrl+S: to the document's file, or to a new name when it has none or its file holds data.
-    void OnFileSave();
+    void OnFileSave() override;
+    void OnFilePrint() override;
+    void OnAppExit() override;
+    void ShowOptionDialog(int32_t nSpeed) override;
+    void ShowResultsDialog(uint32_t nComputerWins, uint32_t nHumanWins) override;
+    CShellCommands* GetCommands() { return m_pCommands.get(); }
     // Opens a file as the document (nothing is read from it): its name is kept and enters the recent-file
     // list, and a new game starts. A file that cannot be opened is told and changes nothing.
     bool OpenDocumentFile(const std::string& strPathName);
@@ -55,6 +63,7 @@ private:
     void ErrorBox(const std::string& strText) const;
 
     std::unique_ptr<CDovetarnView> m_pView;
+    std::unique_ptr<CShellCommands> m_pCommands; // before the frame, which holds it
     std::unique_ptr<CMainFrame> m_pFrame;
     CRecentFileList m_recentFiles;
     CDocumentName m_document;

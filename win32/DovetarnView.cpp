@@ -83,29 +83,23 @@ bool CDovetarnView::PreTranslateMessage(MSG* pMsg)
     return m_hForm && ::IsDialogMessageW(m_hForm, pMsg);
 }
 
-void CDovetarnView::OnGameOption()
+bool CDovetarnView::DoOptionDialog(int32_t& nSpeed)
 {
-    if (!OnUpdateGameOption())
-        return;
-    m_dlgOption.SetSpeed(GetSpeed());
+    m_dlgOption.SetSpeed(nSpeed);
     if (m_dlgOption.DoModal(::GetAncestor(m_hForm, GA_ROOT)) != IDOK)
-        return;
-    SaveSpeed(m_dlgOption.GetSpeed());
-    ShowStoreNotice();
+        return false;
+    nSpeed = m_dlgOption.GetSpeed();
+    return true;
 }
 
-void CDovetarnView::OnGameResults()
+bool CDovetarnView::DoResultsDialog(uint32_t& nComputerWins, uint32_t& nHumanWins, bool& bCleared)
 {
-    // Another copy of the game may have counted wins since this one last looked.
-    ReadStoredTallies();
-    m_dlgResults.SetResults(static_cast<uint32_t>(m_turns.GetCompWin()), static_cast<uint32_t>(m_turns.GetHumaWin()));
+    m_dlgResults.SetResults(nComputerWins, nHumanWins);
     if (m_dlgResults.DoModal(::GetAncestor(m_hForm, GA_ROOT)) != IDOK)
-        return;
-    uint32_t nComp = 0;
-    uint32_t nHuma = 0;
-    m_dlgResults.GetResults(nComp, nHuma);
-    SaveResults(m_dlgResults.WasCleared(), nComp, nHuma);
-    ShowStoreNotice();
+        return false;
+    m_dlgResults.GetResults(nComputerWins, nHumanWins);
+    bCleared = m_dlgResults.WasCleared();
+    return true;
 }
 
 bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)

@@ -29,8 +29,9 @@ public:
     SIZE GetFormSize() const { return m_sizeForm; }
     // Lays the board out for the main window's client width and sets up a game; the board takes the focus.
     void OnInitialUpdate(int nClientWidth);
-    void OnGameOption();
-    void OnGameResults();
+    // The Option and Results dialogs over the main window, modal; true for OK, with the values they leave.
+    bool DoOptionDialog(int32_t& nSpeed);
+    bool DoResultsDialog(uint32_t& nComputerWins, uint32_t& nHumanWins, bool& bCleared);
     // Ctrl+P: the print dialog (bDirect: none, the default printer), then one page carrying the board's
     // background as a rectangle of the client area's size in printer pixels. False when nothing was printed
     // (cancelled, no printer, or the printer failed); pszDocName names the print job.

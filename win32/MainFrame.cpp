@@ -40,7 +40,7 @@ constexpr UINT SystemPrompt(UINT nCommand)
 
 } // namespace
 
-CMainFrame::CMainFrame(CDovetarnView& view, CFrameCommands& commands) : m_view(view), m_commands(commands)
+CMainFrame::CMainFrame(CDovetarnView& view, CShellCommands& commands) : m_view(view), m_commands(commands)
 {}
 
 CMainFrame::~CMainFrame()
@@ -234,24 +234,8 @@ LRESULT CMainFrame::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnCommand(int nId)
 {
-    switch (nId) {
-    case ID_GAME_GIVE_UP:
-        m_view.OnCommand(ID_GAME_GIVE_UP);
-        break;
-    case ID_GAME_OPTION:
-        m_view.OnGameOption();
-        break;
-    case ID_GAME_RESULTS:
-        m_view.OnGameResults();
-        break;
-    case ID_APP_EXIT:
-        ::SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
-        break;
-    default:
-        // The application's commands; the edit keys and F6 have no handler and do nothing.
-        m_commands.OnAppCommand(nId);
-        break;
-    }
+    // The edit keys and F6 are no command of ours and do nothing.
+    m_commands.OnCommand(nId);
 }
 
 void CMainFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu)
@@ -269,7 +253,14 @@ void CMainFrame::OnMenuSelect(UINT nItem, UINT nFlags, HMENU hMenu)
 
 void CMainFrame::OnInitMenuPopup(HMENU hMenu)
 {
-    // "Give up" exactly when the button is enabled, "Option..." only between games.
-    ::EnableMenuItem(hMenu, ID_GAME_GIVE_UP, MF_BYCOMMAND | (m_view.OnUpdateGameGiveUp() ? MF_ENABLED : MF_GRAYED));
-    ::EnableMenuItem(hMenu, ID_GAME_OPTION, MF_BYCOMMAND | (m_view.OnUpdateGameOption() ? MF_ENABLED : MF_GRAYED));
+    // Each item as the shared shell answers it now: "Give up" exactly when the button is enabled,
+    // "Option..." only between games.
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        const UINT nId = ::GetMenuItemID(hMenu, i);
+        if (nId == 0 || nId == static_cast<UINT>(-1))
+            continue; // a separator or a pop-up
+        const bool bEnabled = m_commands.IsCommandEnabled(static_cast<int>(nId));
+        ::EnableMenuItem(hMenu, nId, MF_BYCOMMAND | (bEnabled ? MF_ENABLED : MF_GRAYED));
+    }
 }

@@ -2,6 +2,7 @@
 // form and the status bar (menu prompts, CAP, NUM and SCRL).
 #pragma once
 
+#include "ShellCommands.h"
 #include "WinSystem.h"
 
 #include <array>
@@ -14,17 +15,10 @@ constexpr const wchar_t* MAIN_FRAME_CLASS = L"12PommletFrame";
 constexpr int FRAME_WIDTH = 570;
 constexpr int FRAME_HEIGHT = 480;
 
-// What the main window asks of the application: the commands that are not the board's.
-class CFrameCommands {
-public:
-    virtual ~CFrameCommands() = default;
-    // True when the command was the application's.
-    virtual bool OnAppCommand(int nId) = 0;
-};
-
 class CMainFrame {
 public:
-    CMainFrame(CDovetarnView& view, CFrameCommands& commands);
+    // Every command of the menu and the accelerators goes to the shared shell's commands.
+    CMainFrame(CDovetarnView& view, CShellCommands& commands);
     ~CMainFrame();
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -57,7 +51,7 @@ private:
     bool SetPaneEdges();
 
     CDovetarnView& m_view;
-    CFrameCommands& m_commands;
+    CShellCommands& m_commands;
     HWND m_hWnd = nullptr;
     HWND m_hStatus = nullptr;
     HACCEL m_hAccel = nullptr;

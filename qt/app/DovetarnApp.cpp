@@ -199,23 +199,6 @@ bool CDovetarnApp::PrintFromCommandLine(const QString& strFileName)
     return true;
 }
 
-bool CDovetarnApp::OnCmdMsg(int nId)
-{
-    switch (nId) {
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_FILE_NEW:
-        OnFileNew();
-        return true;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CDovetarnApp::OnAppAbout()
 {
     CHowToPlayDlg dlg;

@@ -36,8 +36,7 @@ public:
     // The display has gone and the process is about to end without ExitInstance (Qt ends it when
     // the display's connection breaks): writes what can be written without a display.
     void OnDisplayLost();
-    // The commands that reach the application: returns false for one it does not handle.
-    bool OnCmdMsg(int nId);
+    // The commands the application carries out for the frame.
     void OnAppAbout();
     void OnFileNew();
     void OnFileOpen();

@@ -9,6 +9,8 @@
 #include "LockKeys.h"
 #include "MenuTemplate.h"
 #include "MessagePane.h"
+#include "OptionDlg.h"
+#include "ResultsDlg.h"
 #include "Resource.h"
 #include "Strings.h"
 #include "TemplateWidgets.h"
@@ -124,6 +126,7 @@ int CMainFrame::OnCreate()
 {
     m_pView = new CDovetarnView(this);
     setCentralWidget(m_pView);
+    m_pCommands = std::make_unique<CShellCommands>(*m_pView, *this);
     CreateMenu();
     CreateAccelerators();
     if (!CreateStatusBar())
@@ -237,10 +240,8 @@ QAction* CMainFrame::FindMenuItem(int nId) const
 
 void CMainFrame::UpdateMenuItems()
 {
-    if (QAction* pGiveUp = FindMenuItem(ID_GAME_GIVE_UP))
-        pGiveUp->setEnabled(m_pView->OnUpdateGameGiveUp());
-    if (QAction* pOption = FindMenuItem(ID_GAME_OPTION))
-        pOption->setEnabled(m_pView->OnUpdateGameOption());
+    for (const auto& [nId, pItem] : m_menuItems)
+        pItem->setEnabled(m_pCommands->IsCommandEnabled(nId));
 }
 
 void CMainFrame::InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible)
@@ -254,31 +255,54 @@ void CMainFrame::InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible)
 
 void CMainFrame::OnCommand(int nId)
 {
-    switch (nId) {
-    case ID_FILE_PRINT:
-        m_pView->OnFilePrint(m_pDocument ? m_pDocument->GetTitle() : QString());
-        break;
-    case ID_FILE_SAVE:
-        if (m_pDocument)
-            m_pDocument->OnFileSave();
-        break;
-    case ID_GAME_GIVE_UP:
-        // A key or a stale menu must not reach a command that is not available now.
-        if (m_pView->OnUpdateGameGiveUp())
-            m_pView->OnGameGiveUp();
-        break;
-    case ID_GAME_OPTION:
-        if (m_pView->OnUpdateGameOption())
-            m_pView->OnGameOption();
-        break;
-    case ID_GAME_RESULTS:
-        m_pView->OnGameResults();
-        break;
-    case ID_APP_EXIT:
-        close();
-        break;
-    default:
-        AfxGetApp()->OnCmdMsg(nId);
-        break;
-    }
+    // The edit keys and F6 are no command of ours and do nothing.
+    m_pCommands->OnCommand(nId);
+}
+
+void CMainFrame::OnFileNew()
+{
+    AfxGetApp()->OnFileNew();
+}
+
+void CMainFrame::OnFileOpen()
+{
+    AfxGetApp()->OnFileOpen();
+}
+
+void CMainFrame::OnFileSave()
+{
+    if (m_pDocument)
+        m_pDocument->OnFileSave();
+}
+
+void CMainFrame::OnFilePrint()
+{
+    m_pView->OnFilePrint(m_pDocument ? m_pDocument->GetTitle() : QString());
+}
+
+void CMainFrame::OnAppAbout()
+{
+    AfxGetApp()->OnAppAbout();
+}
+
+void CMainFrame::OnAppExit()
+{
+    close();
+}
+
+void CMainFrame::ShowOptionDialog(int32_t nSpeed)
+{
+    COptionDlg& dlg = m_pView->GetOptionDlg();
+    dlg.SetSpeed(nSpeed);
+    const bool bOk = dlg.DoModal() == IDOK;
+    m_pCommands->EndOption(bOk, dlg.GetSpeed());
+}
+
+void CMainFrame::ShowResultsDialog(uint32_t nComputerWins, uint32_t nHumanWins)
+{
+    CResultsDlg& dlg = m_pView->GetResultsDlg();
+    dlg.SetResults(nComputerWins, nHumanWins);
+    const bool bOk = dlg.DoModal() == IDOK;
+    dlg.GetResults(nComputerWins, nHumanWins);
+    m_pCommands->EndResults(bOk, dlg.WasCleared(), nComputerWins, nHumanWins);
 }

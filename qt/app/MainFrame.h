@@ -1,9 +1,12 @@
 // The main window: fixed size, menu, accelerators, status bar with lock-key indicators, the board view inside.
 #pragma once
 
+#include "ShellCommands.h"
+
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 
 class CDocument;
 class CDovetarnView;
@@ -12,7 +15,9 @@ class QAction;
 class QLabel;
 class QMenu;
 
-class CMainFrame : public QMainWindow {
+// The shell's host: what only Qt does for a command (its file dialogs, its printer, its window, the
+// dialogs' windows); which commands can be chosen and what they do is the shared shell's.
+class CMainFrame : public QMainWindow, public CShellHost {
     Q_OBJECT
 
 public:
@@ -31,15 +36,25 @@ public:
     void InitialUpdateFrame(CDocument* pDocument, bool bMakeVisible);
     // Menu items and accelerators by command id (several accelerators may share one id).
     QAction* FindMenuItem(int nId) const;
-    // Routes a command to the view, the document, the frame, then the application, as the menus
-    // and keys issue it.
+    // A command as the menus and keys issue it, carried out by the shared shell when it can be chosen now.
     void OnCommand(int nId);
-    // The availability of the menu items, refreshed whenever a menu opens.
+    CShellCommands& GetCommands() { return *m_pCommands; }
+    // The availability of the menu items, as the shared shell answers it, whenever a menu opens.
     void UpdateMenuItems();
     // The CAP, NUM and SCRL panes from the keyboard's current lock state.
     void UpdateIndicators();
     QString GetIndicatorText(int nId) const;
     CMessagePane* GetMessagePane() const { return m_pMessagePane; }
+
+    // CShellHost.
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    void OnFileSave() override;
+    void OnFilePrint() override;
+    void OnAppAbout() override;
+    void OnAppExit() override;
+    void ShowOptionDialog(int32_t nSpeed) override;
+    void ShowResultsDialog(uint32_t nComputerWins, uint32_t nHumanWins) override;
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -50,6 +65,7 @@ private:
     bool CreateStatusBar();
 
     CDovetarnView* m_pView = nullptr;
+    std::unique_ptr<CShellCommands> m_pCommands;
     CDocument* m_pDocument = nullptr;
     std::map<int, QAction*> m_menuItems;
     std::map<int, QLabel*> m_indicators;

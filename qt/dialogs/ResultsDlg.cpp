@@ -1,14 +1,11 @@
 // The Results dialog: the two tallies as unsigned decimal, each limited to 0..5000 on OK.
 #include "ResultsDlg.h"
 
+#include "DialogData.h"
 #include "Resource.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
-
-namespace {
-constexpr uint32_t MAX_TALLY = 5000;
-}
 
 // The view keeps this dialog for its whole life: its controls wait until it first opens.
 CResultsDlg::CResultsDlg(QWidget* pParent) : CDialog(IDD_RESULTS, pParent, true)

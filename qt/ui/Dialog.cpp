@@ -1,6 +1,7 @@
 // Modal dialogs from templates: opening, centring, OK/Cancel paths and the data exchange helpers.
 #include "Dialog.h"
 
+#include "DialogData.h"
 #include "MessageBox.h"
 #include "Resource.h"
 
@@ -10,8 +11,6 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QWindow>
-
-#include <limits>
 
 CDataExchange::CDataExchange(CDialog* pDlgWnd, bool bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
@@ -222,20 +221,16 @@ void DDX_Text(CDataExchange* pDX, int nId, uint32_t& value)
     if (pEdit == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        pEdit->setText(QString::number(value));
+        pEdit->setText(QString::fromStdString(TallyText(value)));
         return;
     }
-    const QString strText = pEdit->text().trimmed();
-    bool bOk = !strText.isEmpty();
-    for (const QChar ch : strText)
-        bOk = bOk && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-    const qulonglong n = bOk ? strText.toULongLong(&bOk, 10) : 0;
-    if (!bOk || n > std::numeric_limits<uint32_t>::max()) {
-        ShowMessageBox(pDX->m_pDlgWnd, QStringLiteral("Please enter an unsigned integer."), true);
+    uint32_t n = 0;
+    if (!ParseUnsigned(pEdit->text().toStdString(), n)) {
+        ShowMessageBox(pDX->m_pDlgWnd, QString::fromStdString(NotUnsignedText()), true);
         pDX->Fail();
         return;
     }
-    value = static_cast<uint32_t>(n);
+    value = n;
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_t maxVal)
@@ -244,7 +239,6 @@ void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_
         return;
     if (value >= minVal && value <= maxVal)
         return;
-    ShowMessageBox(pDX->m_pDlgWnd, QStringLiteral("Please enter an integer between %1 and %2.").arg(minVal).arg(maxVal),
-                   true);
+    ShowMessageBox(pDX->m_pDlgWnd, QString::fromStdString(OutOfRangeText(minVal, maxVal)), true);
     pDX->Fail();
 }

@@ -47,11 +47,11 @@ void CDovetarnView::DoDataExchange()
     m_btnComputerStart = GetButton(IDC_COMPUTER_START);
     // Bound once: a later initial update only starts a new game.
     if (m_btnGiveUp)
-        connect(m_btnGiveUp, &QPushButton::clicked, this, [this] { OnGiveUp(); });
+        connect(m_btnGiveUp, &QPushButton::clicked, this, [this] { OnCommand(IDC_GIVE_UP); });
     if (m_btnRemove)
-        connect(m_btnRemove, &QPushButton::clicked, this, [this] { OnRemove(); });
+        connect(m_btnRemove, &QPushButton::clicked, this, [this] { OnCommand(IDC_REMOVE); });
     if (m_btnComputerStart)
-        connect(m_btnComputerStart, &QPushButton::clicked, this, [this] { OnComputerStart(); });
+        connect(m_btnComputerStart, &QPushButton::clicked, this, [this] { OnCommand(IDC_COMPUTER_START); });
 }
 
 QPushButton* CDovetarnView::GetButton(int nId) const
@@ -120,33 +120,6 @@ void CDovetarnView::mouseDoubleClickEvent(QMouseEvent* pEvent)
 void CDovetarnView::timerEvent(QTimerEvent*)
 {
     OnTimer();
-}
-
-bool CDovetarnView::OnUpdateGameGiveUp() const
-{
-    return m_btnGiveUp && m_btnGiveUp->isEnabled();
-}
-
-void CDovetarnView::OnGameOption()
-{
-    if (m_dlgOption.DoModal() != IDOK)
-        return;
-    SaveSpeed(m_dlgOption.GetSpeed());
-    ShowStoreNotice();
-}
-
-void CDovetarnView::OnGameResults()
-{
-    // Another copy of the game may have counted wins since this one last looked.
-    ReadStoredTallies();
-    m_dlgResults.SetResults(static_cast<uint32_t>(m_turns.GetCompWin()), static_cast<uint32_t>(m_turns.GetHumaWin()));
-    if (m_dlgResults.DoModal() != IDOK)
-        return;
-    uint32_t nComp = 0;
-    uint32_t nHuma = 0;
-    m_dlgResults.GetResults(nComp, nHuma);
-    SaveResults(m_dlgResults.WasCleared(), nComp, nHuma);
-    ShowStoreNotice();
 }
 
 QRect CDovetarnView::GetCursorOutline() const

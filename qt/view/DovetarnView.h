@@ -33,10 +33,6 @@ public:
     void OnLButtonDown(const QPoint& point) { OnLButtonDown(point.x(), point.y()); }
     using CBoardView::PieceFromPoint;
     CPiece* PieceFromPoint(const QPoint& point) { return PieceFromPoint(point.x(), point.y()); }
-    // The menu item is available exactly while the "Give up!" button is enabled.
-    bool OnUpdateGameGiveUp() const;
-    void OnGameOption();
-    void OnGameResults();
 
     // Printing (DovetarnViewPrint.cpp). Ctrl+P: the print dialog, then one page; a failure is
     // reported in a message box.

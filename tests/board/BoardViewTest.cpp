@@ -5,9 +5,11 @@
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
 #include "PictureFiles.h"
+#include "ShellCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -576,3 +578,135 @@ TEST(DialogDataTest, EditTextBecomesAnUnsignedNumberOrIsRefused)
 }
 
 } // namespace
+
+// The shell's commands: one answer for menu items, accelerators, buttons and keys, and the front end asked
+// only for what it alone can do.
+class CRecordingHost final : public CShellHost {
+public:
+    std::vector<std::string> calls;
+    bool bFiles = true; // false: a page, with no files, printer or Exit
+
+    bool HasCommand(int nId) const override
+    {
+        return bFiles || (nId != ID_FILE_NEW && nId != ID_FILE_OPEN && nId != ID_FILE_SAVE && nId != ID_FILE_PRINT &&
+                          nId != ID_APP_EXIT);
+    }
+    void OnFileNew() override { calls.emplace_back("new"); }
+    void OnFileOpen() override { calls.emplace_back("open"); }
+    void OnFileSave() override { calls.emplace_back("save"); }
+    void OnFilePrint() override { calls.emplace_back("print"); }
+    void OnAppAbout() override { calls.emplace_back("about"); }
+    void OnAppExit() override { calls.emplace_back("exit"); }
+    void ShowOptionDialog(int32_t nSpeed) override { calls.push_back("option " + std::to_string(nSpeed)); }
+    void ShowResultsDialog(uint32_t nComp, uint32_t nHuma) override
+    {
+        calls.push_back("results " + std::to_string(nComp) + " " + std::to_string(nHuma));
+    }
+};
+
+TEST_F(BoardViewTest, EveryCommandIsAvailableAsTheGameStandsAndGoesToTheOneThatCarriesItOut)
+{
+    // The state the commands are asked in: a fresh game, a piece selected, the computer's turn.
+    enum { FRESH, SELECTED, COMPUTER };
+    struct Case {
+        int nId;
+        std::array<bool, 3> bEnabled; // FRESH, SELECTED, COMPUTER
+        const char* pszCall;          // what the host is asked to do, "" for the board's own commands
+    };
+    const std::vector<Case> cases = {
+        {IDC_COMPUTER_START, {true, false, false}, ""},
+        {IDC_REMOVE, {false, true, false}, ""},
+        {IDC_GIVE_UP, {false, true, true}, ""},
+        {ID_GAME_GIVE_UP, {false, true, true}, ""},
+        {ID_GAME_OPTION, {true, true, false}, "option 1"}, // until the first move is made
+        {ID_GAME_RESULTS, {true, true, true}, "results 5 6"},
+        {ID_FILE_NEW, {true, true, true}, "new"},
+        {ID_FILE_OPEN, {true, true, true}, "open"},
+        {ID_FILE_SAVE, {true, true, true}, "save"},
+        {ID_FILE_PRINT, {true, true, true}, "print"},
+        {ID_APP_ABOUT, {true, true, true}, "about"},
+        {ID_APP_EXIT, {true, true, true}, "exit"},
+        {ID_NEXT_PANE, {false, false, false}, ""},
+        {0, {false, false, false}, ""},
+    };
+    for (const Case& c : cases) {
+        for (int nState : {FRESH, SELECTED, COMPUTER}) {
+            SCOPED_TRACE("command " + std::to_string(c.nId) + " in state " + std::to_string(nState));
+            auto pBoard = MakeBoard(0, {{"CompWin", 5}, {"HumaWin", 6}});
+            CRecordingHost host;
+            CShellCommands commands(*pBoard, host);
+            pBoard->PaintBackBuffer();
+            if (nState != FRESH)
+                pBoard->OnLButtonDown(25, 45);
+            if (nState == COMPUTER)
+                pBoard->OnRButtonDown();
+            const bool bEnabled = c.bEnabled[static_cast<size_t>(nState)];
+            EXPECT_EQ(commands.IsCommandEnabled(c.nId), bEnabled);
+            const int nPhase = pBoard->GetTurnCycle().GetPhase();
+            EXPECT_EQ(commands.OnCommand(c.nId), bEnabled);
+            if (bEnabled && *c.pszCall != '\0') {
+                EXPECT_EQ(host.calls, std::vector<std::string>{c.pszCall});
+            } else {
+                EXPECT_TRUE(host.calls.empty());
+            }
+            if (!bEnabled) {
+                EXPECT_EQ(pBoard->GetTurnCycle().GetPhase(), nPhase) << "a command not available does nothing";
+            }
+        }
+    }
+
+    // A page has no files, no printer and cannot close itself: those are never available there.
+    auto pBoard = MakeBoard(0);
+    CRecordingHost page;
+    page.bFiles = false;
+    CShellCommands commands(*pBoard, page);
+    for (int nId : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_APP_EXIT})
+        EXPECT_FALSE(commands.OnCommand(nId)) << nId;
+    EXPECT_TRUE(commands.IsCommandEnabled(ID_GAME_RESULTS));
+    EXPECT_TRUE(page.calls.empty());
+}
+
+TEST_F(BoardViewTest, OptionAndResultsRoundsStoreWhatOkLeavesAndTellAFailedStore)
+{
+    auto pBoard = MakeBoard(0, {{"CompWin", 5}, {"HumaWin", 6}, {"Speed", 2}});
+    CMemoryStore& store = pBoard->Store();
+    CRecordingHost host;
+    CShellCommands commands(*pBoard, host);
+
+    // Option: shows the stored level; Cancel writes nothing, OK writes the level chosen.
+    int32_t nSpeed = -7;
+    ASSERT_TRUE(commands.BeginOption(nSpeed));
+    EXPECT_EQ(nSpeed, 2);
+    commands.EndOption(false, 0);
+    EXPECT_TRUE(store.writes.empty());
+    commands.EndOption(true, 0);
+    EXPECT_EQ(store.writes, std::vector<std::string>{"Speed=0"});
+
+    // Results: shows the tallies as stored now, another copy's wins included; OK unchanged writes them
+    // as stored, cleared writes the dialog's values; Cancel nothing.
+    store.values["Settings/HumaWin"] = 4294967295u;
+    uint32_t nComp = 0;
+    uint32_t nHuma = 0;
+    commands.BeginResults(nComp, nHuma);
+    EXPECT_EQ(nComp, 5u);
+    EXPECT_EQ(nHuma, 4294967295u) << "shown unsigned, as stored";
+    store.writes.clear();
+    commands.EndResults(false, true, 0, 0);
+    EXPECT_TRUE(store.writes.empty());
+    commands.EndResults(true, true, 0, 0);
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"HumaWin=0", "CompWin=0"}));
+
+    // A store that refuses the write is told at the end of the round, once.
+    store.bWritesFail = true;
+    commands.EndOption(true, 1);
+    commands.EndResults(true, false, 0, 0);
+    EXPECT_EQ(pBoard->messages.size(), 1u);
+
+    // Between games only: a game under way refuses the round before any dialog shows.
+    pBoard->PaintBackBuffer();
+    pBoard->OnLButtonDown(25, 45);
+    pBoard->OnRButtonDown();
+    EXPECT_FALSE(commands.BeginOption(nSpeed));
+    EXPECT_FALSE(commands.OnCommand(ID_GAME_OPTION));
+    EXPECT_TRUE(host.calls.empty());
+}
