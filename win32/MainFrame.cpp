@@ -55,8 +55,9 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     cs.style = 0x00CA0000;
     cs.cx = FRAME_WIDTH;
     cs.cy = FRAME_HEIGHT;
-    cs.x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - FRAME_WIDTH / 2;
-    cs.y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - FRAME_HEIGHT / 2;
+    const auto [x, y] = FrameOrigin(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    cs.x = x;
+    cs.y = y;
     return true;
 }
 

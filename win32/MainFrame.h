@@ -12,8 +12,6 @@ class CDovetarnView;
 
 // The main window's class, for tests that look for it.
 constexpr const wchar_t* MAIN_FRAME_CLASS = L"12PommletFrame";
-constexpr int FRAME_WIDTH = 570;
-constexpr int FRAME_HEIGHT = 480;
 
 class CMainFrame {
 public:

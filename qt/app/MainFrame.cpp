@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr int FRAME_WIDTH = 570;
-constexpr int FRAME_HEIGHT = 480;
-
 // An accelerator of the table as Qt takes it.
 QKeyCombination KeysOf(const CAccelTemplate& accel)
 {
@@ -118,7 +115,8 @@ bool CMainFrame::PreCreateWindow()
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const QSize screen = pScreen ? pScreen->geometry().size() : QSize(FRAME_WIDTH, FRAME_HEIGHT);
     resize(FRAME_WIDTH, FRAME_HEIGHT);
-    move(screen.width() / 2 - FRAME_WIDTH / 2, screen.height() / 2 - FRAME_HEIGHT / 2);
+    const auto [x, y] = FrameOrigin(screen.width(), screen.height());
+    move(x, y);
     return true;
 }
 
