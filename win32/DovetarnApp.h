@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+// The mutex a running copy holds, named for the user's session; the installer (packaging/windows) looks for it.
+constexpr const wchar_t* RUNNING_MUTEX_NAME = L"Local\\Vessamor.12Pommlet.Running";
+
 class CDovetarnApp : public CFrameCommands {
 public:
     CDovetarnApp() = default;

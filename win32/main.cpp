@@ -46,6 +46,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return nAnswered;
     }
 
+    // Held while the program runs, so that the installer and the uninstaller find a running copy (also one
+    // that has no window yet, or prints from the command line) before they replace or remove its files. The
+    // system closes it as the process ends.
+    ::CreateMutexW(nullptr, FALSE, RUNNING_MUTEX_NAME);
     CDovetarnApp app;
     if (!app.InitInstance(cmdInfo)) {
         app.ExitInstance();

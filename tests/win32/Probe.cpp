@@ -9,6 +9,8 @@
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
 //   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
 //   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits
+//   pommlet_probe hold FILE  keeps FILE open and shared with no one (as a program in use is) until its
+//                            standard input ends; prints "held" once it has it
 // Prints one fact a line; exits 1 when the window asked for is not there.
 #include "WinSystem.h"
 
@@ -287,6 +289,19 @@ int IconReport(const wchar_t* pszExe)
     return nStatus;
 }
 
+int Hold(const wchar_t* pszPath)
+{
+    HANDLE hFile = ::CreateFileW(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    ::CloseHandle(hFile);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t* argv[])
@@ -306,8 +321,11 @@ int wmain(int argc, wchar_t* argv[])
         nStatus = FocusReport();
     else if (strWhat == L"icon" && argc > 2)
         nStatus = IconReport(argv[2]);
+    else if (strWhat == L"hold" && argc > 2)
+        nStatus = Hold(argv[2]);
     else
-        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE\n");
+        std::fprintf(stderr,
+                     "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE | hold FILE\n");
     std::fflush(stdout);
     ::CoUninitialize();
     return nStatus;
