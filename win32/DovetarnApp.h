@@ -52,8 +52,9 @@ private:
     void SaveStdProfileSettings(CSettingsStore& store);
     // The system's Open or Save As dialog, "All Files (*.*)" only; false when cancelled.
     bool DoPromptFileName(std::string& strFileName, bool bOpen);
-    // The /p FILE command: the file opened and printed on the default printer, without a window.
-    void PrintFromCommandLine(const std::string& strFileName);
+    // The /p FILE and /pt FILE PRINTER commands: the file opened and printed on the default printer or the
+    // one named (strPrinter), without a window.
+    void PrintFromCommandLine(const std::string& strFileName, const std::string& strPrinter = std::string());
     // A message of the framework's kind: caption "12Pommlet", OK, the exclamation mark.
     void ErrorBox(const std::string& strText) const;
 

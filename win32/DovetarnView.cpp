@@ -108,7 +108,7 @@ void CDovetarnView::OnGameResults()
     ShowStoreNotice();
 }
 
-bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
+bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName, const wchar_t* pszPrinter)
 {
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
@@ -116,7 +116,11 @@ bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
     pd.Flags =
         PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | (bDirect ? PD_RETURNDEFAULT : 0);
     pd.nCopies = 1;
-    if (!::PrintDlgW(&pd) || !pd.hDC) {
+    if (bDirect && pszPrinter)
+        pd.hDC = ::CreateDCW(L"WINSPOOL", pszPrinter, nullptr, nullptr);
+    else if (!::PrintDlgW(&pd))
+        pd.hDC = nullptr;
+    if (!pd.hDC) {
         if (pd.hDevMode)
             ::GlobalFree(pd.hDevMode);
         if (pd.hDevNames)

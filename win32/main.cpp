@@ -1,5 +1,6 @@
-// 12Pommlet for Windows: the entry point. The command line as on Linux: a file to open, /p FILE to print it,
-// --help and --version; what needs no window is answered before one is made.
+// 12Pommlet for Windows: the entry point. The command line as Windows programs read it: the first name is
+// the file to open, /p FILE prints it and /pt FILE PRINTER prints it on that printer, other flags are passed
+// over; --help and --version too. What needs no window is answered before one is made.
 #include "DovetarnApp.h"
 #include "Strings.h"
 #include "WinUtil.h"
@@ -37,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     for (int i = 0; i < nArgs; ++i)
         args.push_back(Narrow(ppArgs[i]));
     ::LocalFree(ppArgs);
-    CCommandLineInfo cmdInfo;
+    CCommandLineInfo cmdInfo(RULES_WINDOWS);
     cmdInfo.ParseCommandLine(args);
     std::string strText;
     bool bError = false;

@@ -281,24 +281,51 @@ files() {
   wait_until read_settings || fail "the settings cannot be read"
   ! grep -q PreviewPages <<<"$stored" || fail "PreviewPages was written as 0"
 
-  # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
-  # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
-  wine "$exe" --version | tr -d '\r' | grep -qx '12Pommlet 1.0.2.0' || fail "--version"
-  local status=0
-  wine "$exe" --no-such-option 2>/dev/null || status=$?
-  [ "$status" = 2 ] || fail "a wrong option ended with status $status"
-  for args in "missing.txt" "/p Untitled"; do
-    status=0
-    # shellcheck disable=SC2086 # two words on purpose
-    wine "$exe" $args &
-    app_pid=$!
-    started "$app_pid"
-    wait_until 'probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args told nothing"
-    probe message
-    xdotool key Return
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" = 1 ] || fail "12Pommlet $args ended with status $status"
+  # The command line, read as Windows programs read it: flags the program does not know are passed over,
+  # the first name is the document, /p prints on the default printer and /pt on the printer named (Wine
+  # has none here: each says so, status 1). Each case: the exit status | what shows (the main window, a
+  # message box, or an answer without a window, matched by an extended regex) | the arguments.
+  local cases=(
+    "0|says:^12Pommlet 1\.0\.2\.0$|--version"
+    "0|says:^       12Pommlet /pt FILE PRINTER \[DRIVER PORT\]$|--help /x"
+    "0|window|/x"
+    "0|window|--no-such-option data.txt"
+    "0|window|data.txt missing.txt Untitled"
+    "0|window|/P data.txt"
+    "1|box:^message Cannot open .*missing\.txt|missing.txt data.txt"
+    "1|box:no default printer|/p Untitled"
+    "1|box:no default printer|Untitled -p"
+    "1|box:The printer \"Nowhere\" cannot be found|/pt Untitled Nowhere winspool LPT1:"
+    "2|says:'/pt' needs a printer's name|/pt Untitled"
+    "2|says:'/p' needs a file name|/x /p"
+  )
+  local row status what args out app_status
+  for row in "${cases[@]}"; do
+    IFS='|' read -r status what args <<<"$row"
+    out="" app_status=0
+    if [[ "$what" == says:* ]]; then
+      # shellcheck disable=SC2086 # the arguments are words on purpose
+      out="$(wine "$exe" $args 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")" || app_status=$?
+      grep -qE "${what#says:}" <<<"$out" || fail "12Pommlet $args said: $out"
+    else
+      # shellcheck disable=SC2086
+      wine "$exe" $args &
+      app_pid=$!
+      started "$app_pid"
+      wait_until 'probe frame >/dev/null 2>&1 || probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args showed nothing"
+      if [ "$what" = window ]; then
+        ! probe message >/dev/null 2>&1 || fail "12Pommlet $args told: $(probe message)"
+        xdotool windowfocus --sync "$(xdotool search --name '^12Pommlet$' | head -1)"
+        xdotool key --clearmodifiers alt+f x
+      else
+        out="$(probe message)"
+        grep -qE "${what#box:}" <<<"$out" || fail "12Pommlet $args told: $out"
+        xdotool key Return
+      fi
+      wait "$app_pid" || app_status=$?
+      app_pid=""
+    fi
+    [ "$app_status" = "$status" ] || fail "12Pommlet $args ended with status $app_status, not $status"
   done
   cd "$here"
 }
