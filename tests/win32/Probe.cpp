@@ -8,7 +8,8 @@
 //                            state, focus and text
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
 //   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
-//   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits
+//   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits, and
+//                            the width and height the system loads it at for that size
 //   pommlet_probe hold FILE  keeps FILE open and shared with no one (as a program in use is) until its
 //                            standard input ends; prints "held" once it has it
 // Prints one fact a line; exits 1 when the window asked for is not there.
@@ -279,8 +280,23 @@ int IconReport(const wchar_t* pszExe)
             for (WORD n = 0; n < nCount; ++n) {
                 IconGroupEntry entry{};
                 std::memcpy(&entry, pData + 6 + n * sizeof entry, sizeof entry);
-                std::printf("picture %d %d %d\n", entry.bWidth ? entry.bWidth : 256,
-                            entry.bHeight ? entry.bHeight : 256, entry.wBitCount);
+                const int nWidth = entry.bWidth ? entry.bWidth : 256;
+                const int nHeight = entry.bHeight ? entry.bHeight : 256;
+                // The picture as the system loads it for that size: the size it comes out at.
+                BITMAP bm{};
+                ICONINFO info{};
+                HICON hIcon = static_cast<HICON>(
+                    ::LoadImageW(hModule, MAKEINTRESOURCEW(128), IMAGE_ICON, nWidth, nHeight, LR_DEFAULTCOLOR));
+                if (hIcon && ::GetIconInfo(hIcon, &info)) {
+                    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+                    if (info.hbmColor)
+                        ::DeleteObject(info.hbmColor);
+                    ::DeleteObject(info.hbmMask);
+                }
+                if (hIcon)
+                    ::DestroyIcon(hIcon);
+                std::printf("picture %d %d %d loads %d %d\n", nWidth, nHeight, entry.wBitCount,
+                            static_cast<int>(bm.bmWidth), static_cast<int>(bm.bmHeight));
             }
             nStatus = 0;
         }

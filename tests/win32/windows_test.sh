@@ -130,8 +130,11 @@ window() {
   grep -qx 'system-maximize grey' <<<"$frame" || fail "the window can be maximized"
   grep -qE '^board -?[0-9]+ -?[0-9]+ 480 392$' <<<"$frame" || fail "the board is not 480 x 392"
   grep -qE '^client -?[0-9]+ -?[0-9]+ 480 ' <<<"$frame" || fail "the window was not fitted to the board form"
-  # The program's icon: one picture, 32 x 32 in 16 colours.
-  [ "$(probe icon "$(winepath -w "$exe")")" = "picture 32 32 4" ] || fail "the icon is not one 32 x 32 picture in 16 colours"
+  # The program's icon: the 32 x 32 picture in 16 colours, then the picture generator's at 16, 24, 48 and 256
+  # in full colour, each loaded at its own size.
+  probe icon "$(winepath -w "$exe")" >"$work/icon.txt"
+  printf 'picture %s\n' "32 32 4 loads 32 32" "16 16 32 loads 16 16" "24 24 32 loads 24 24" "48 48 32 loads 48 48" \
+    "256 256 32 loads 256 256" | diff - "$work/icon.txt" || fail "the icon's pictures"
   import -window root "$shots/main-window.png"
 
   # Menu prompts in the status bar, and "Ready" again when the menu closes.
