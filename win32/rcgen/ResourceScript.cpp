@@ -86,9 +86,12 @@ std::string IconGroup(const std::string& strIco, const std::string& strIconDir)
     }
     for (const int nSize : ICON_GROUP_SIZES) {
         std::string strPng;
-        const std::string strName = std::to_string(nSize) + "x" + std::to_string(nSize) + ".png";
-        if (!ReadWholeFile(strIconDir + "/" + strName, strPng) || !strPng.starts_with("\x89PNG\r\n\x1a\n") ||
-            strPng.size() < 24 || Le(strPng, 16, 1) != 0 || Le(strPng, 20, 1) != 0) // the width and height, big-endian
+        std::string strPath = strIconDir;
+        strPath += "/" + std::to_string(nSize);
+        strPath += "x" + std::to_string(nSize);
+        strPath += ".png";
+        if (!ReadWholeFile(strPath, strPng) || !strPng.starts_with("\x89PNG\r\n\x1a\n") || strPng.size() < 24 ||
+            Le(strPng, 16, 1) != 0 || Le(strPng, 20, 1) != 0) // the width and height, big-endian
             return {};
         const uint32_t nWidth = (Le(strPng, 18, 1) << 8) | Le(strPng, 19, 1);
         const uint32_t nHeight = (Le(strPng, 22, 1) << 8) | Le(strPng, 23, 1);
