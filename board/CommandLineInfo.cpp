@@ -15,6 +15,11 @@ constexpr const char* USAGE_FORMS[] = {
     "--help | --version",
 };
 
+// On Windows, with the shell's "print to".
+constexpr const char* WINDOWS_USAGE_FORMS[] = {
+    "[FILE]", "--print FILE | /p FILE", "/pt FILE PRINTER [DRIVER PORT]", "--screenshot PNG", "--help | --version",
+};
+
 constexpr std::string_view APP_NAME = "12Pommlet";
 
 // The name of a single- or double-dash option, or empty for anything else.
@@ -52,10 +57,19 @@ std::string Quoted(std::string_view str)
     return "'" + std::string(str) + "'";
 }
 
+bool IsHelpOption(std::string_view strArg)
+{
+    return strArg == "--help" || strArg == "-h" || strArg == "-?" || strArg == "/?";
+}
+
 } // namespace
 
 void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args)
 {
+    if (m_nRules == RULES_WINDOWS) {
+        ParseWindows(args);
+        return;
+    }
     bool bHelp = false;
     bool bVersion = false;
     bool bPrint = false;
@@ -92,7 +106,7 @@ void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args)
             takeFile(strArg);
         } else if (strArg == "--") {
             bOptionsEnded = true;
-        } else if (strArg == "--help" || strArg == "-h" || strArg == "-?" || strArg == "/?") {
+        } else if (IsHelpOption(strArg)) {
             bHelp = true;
         } else if (strArg == "--version") {
             bVersion = true;
@@ -145,6 +159,95 @@ void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args)
         m_nShellCommand = FileNew;
 }
 
+void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
+{
+    bool bHelp = false;
+    bool bVersion = false;
+    bool bOptionsEnded = false;
+    bool bScreenshot = false;
+    // The last of /p and /pt counts, as typed.
+    ShellCommand nPrint = FileNew;
+    std::string strPrintFlag;
+    std::string strError;
+    std::string strScreenshot;
+    std::string strFile;
+    std::string strPrinter;
+    std::string strDriver;
+    std::string strPort;
+
+    auto fail = [&](const std::string& strWhy) {
+        if (strError.empty())
+            strError = strWhy;
+    };
+    // A name: the document, then after /pt the printer, its driver and its port; anything more is passed over.
+    auto takeName = [&](const std::string& strName) {
+        if (strFile.empty())
+            strFile = strName;
+        else if (nPrint == FilePrintTo && strPrinter.empty())
+            strPrinter = strName;
+        else if (nPrint == FilePrintTo && strDriver.empty())
+            strDriver = strName;
+        else if (nPrint == FilePrintTo && strPort.empty())
+            strPort = strName;
+    };
+
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& strArg = args[i];
+        if (bOptionsEnded || (!strArg.starts_with('-') && !strArg.starts_with('/'))) {
+            takeName(strArg);
+        } else if (strArg == "--") {
+            bOptionsEnded = true;
+        } else if (IsHelpOption(strArg)) {
+            bHelp = true;
+        } else if (strArg == "--version") {
+            bVersion = true;
+        } else if (IsPrintOption(strArg) || strArg.starts_with("--print=")) {
+            nPrint = FilePrint;
+            strPrintFlag = strArg.starts_with("--print") ? "--print" : strArg;
+            if (strArg.starts_with("--print="))
+                takeName(strArg.substr(8));
+        } else if (strArg == "/pt" || strArg == "-pt") {
+            nPrint = FilePrintTo;
+            strPrintFlag = strArg;
+        } else if (strArg == "--screenshot" || strArg.starts_with("--screenshot=")) {
+            bScreenshot = true;
+            if (strArg.size() > 12)
+                strScreenshot = strArg.substr(13);
+            else if (i + 1 < args.size())
+                strScreenshot = args[++i];
+        }
+        // Any other flag is passed over.
+    }
+
+    if (nPrint != FileNew && strFile.empty())
+        fail(Quoted(strPrintFlag) + " needs a file name");
+    if (nPrint == FilePrintTo && strPrinter.empty())
+        fail(Quoted(strPrintFlag) + " needs a printer's name after the file name");
+    if (bScreenshot && strScreenshot.empty())
+        fail("'--screenshot' needs a file name");
+    if (nPrint != FileNew && bScreenshot)
+        fail(Quoted(strPrintFlag) + " and '--screenshot' cannot be used together");
+
+    m_strFileName = strFile;
+    m_strPrinterName = nPrint == FilePrintTo ? strPrinter : std::string();
+    m_strDriverName = nPrint == FilePrintTo ? strDriver : std::string();
+    m_strPortName = nPrint == FilePrintTo ? strPort : std::string();
+    m_strScreenshot = strScreenshot;
+    m_strError = strError;
+    if (!strError.empty())
+        m_nShellCommand = AppError;
+    else if (bHelp)
+        m_nShellCommand = AppHelp;
+    else if (bVersion)
+        m_nShellCommand = AppVersion;
+    else if (nPrint != FileNew)
+        m_nShellCommand = nPrint;
+    else if (!strFile.empty())
+        m_nShellCommand = FileOpen;
+    else
+        m_nShellCommand = FileNew;
+}
+
 std::span<const char* const> CCommandLineInfo::GetUsageForms()
 {
     return USAGE_FORMS;
@@ -153,7 +256,9 @@ std::span<const char* const> CCommandLineInfo::GetUsageForms()
 std::string CCommandLineInfo::GetUsage() const
 {
     std::string strUsage;
-    for (const char* pszForm : USAGE_FORMS)
+    const std::span<const char* const> forms =
+        m_nRules == RULES_WINDOWS ? std::span<const char* const>(WINDOWS_USAGE_FORMS) : GetUsageForms();
+    for (const char* pszForm : forms)
         strUsage += (strUsage.empty() ? "Usage: " : "       ") + std::string(APP_NAME) + " " + pszForm + "\n";
     strUsage += "\n"
                 "Misere Nim against the computer on three stacks of 3, 4 and 5 Pommlets:\n"
@@ -166,12 +271,19 @@ std::string CCommandLineInfo::GetUsage() const
                 "                       printer without the print dialog, then end; with no\n"
                 "                       printer installed the page goes to a new PDF file next\n"
                 "                       to FILE (FILE's name with .pdf, or -2.pdf, -3.pdf, ...\n"
-                "                       when that is taken)\n"
-                "  --screenshot PNG     draw the window as first shown into PNG, then end\n"
+                "                       when that is taken)\n";
+    if (m_nRules == RULES_WINDOWS)
+        strUsage += "  /pt FILE PRINTER [DRIVER PORT]\n"
+                    "                       open FILE and print the board's page on PRINTER\n"
+                    "                       without the print dialog, then end\n";
+    strUsage += "  --screenshot PNG     draw the window as first shown into PNG, then end\n"
                 "  --help               show this help, then end\n"
                 "  --version            show the version, then end\n"
                 "  --                   end of options: what follows is a file name\n"
                 "\n";
+    if (m_nRules == RULES_WINDOWS)
+        strUsage += "Other options starting with / or - are passed over, and so are the names\n"
+                    "after the first (and after PRINTER, DRIVER and PORT with /pt).\n";
     if (m_hostOptions.pszUsageNote != nullptr)
         strUsage += std::string(m_hostOptions.pszUsageNote) + "\n";
     strUsage += "Exit status: 0 on success, 1 when a file cannot be opened or printed,\n"
@@ -202,6 +314,7 @@ int CCommandLineInfo::GetAnswer(std::string& strText, bool& bError) const
     case FileNew:
     case FileOpen:
     case FilePrint:
+    case FilePrintTo:
         break;
     }
     strText.clear();

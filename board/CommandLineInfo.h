@@ -30,21 +30,35 @@ struct HOST_OPTIONS {
     const char* pszUsageNote;
 };
 
+// How the arguments are read.
+enum COMMAND_LINE_RULES {
+    // Options begin with a dash (/p and /? too); one file name; an option not known is a mistake.
+    RULES_UNIX,
+    // As the Windows framework reads a command line for a program without file types of its own: a flag
+    // begins with '/' or '-', and one the program does not know is passed over; the first name is the
+    // document and later ones are passed over, but for the printer, driver and port after /pt. The
+    // program's own long options (--help, --version, --print, --screenshot, --) are kept.
+    RULES_WINDOWS,
+};
+
 class CCommandLineInfo {
 public:
     enum ShellCommand {
-        FileNew,    // no file: a new, untitled document
-        FileOpen,   // a file name: opened as by Ctrl+O
-        FilePrint,  // --print FILE or /p FILE: printed without the dialog, then the program ends
-        AppHelp,    // --help: the usage, then the program ends
-        AppVersion, // --version
-        AppError,   // a command line that cannot be followed; m_strError says why
+        FileNew,     // no file: a new, untitled document
+        FileOpen,    // a file name: opened as by Ctrl+O
+        FilePrint,   // --print FILE or /p FILE: printed without the dialog, then the program ends
+        FilePrintTo, // /pt FILE PRINTER [DRIVER PORT] (Windows): printed on the printer named, then the end
+        AppHelp,     // --help: the usage, then the program ends
+        AppVersion,  // --version
+        AppError,    // a command line that cannot be followed; m_strError says why
     };
 
     // A front end without toolkit options of its own.
     CCommandLineInfo() = default;
     // hostOptions must outlive the object (a table of constants).
     explicit CCommandLineInfo(const HOST_OPTIONS& hostOptions) : m_hostOptions(hostOptions) {}
+    // A front end without toolkit options that reads its arguments by the rules given.
+    explicit CCommandLineInfo(COMMAND_LINE_RULES nRules) : m_nRules(nRules) {}
 
     // Reads the arguments that follow the program's name (args[0]), each in UTF-8. The toolkit's options
     // are passed over: the toolkit takes them itself.
@@ -52,6 +66,10 @@ public:
 
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName;
+    // FilePrintTo's printer, and the driver and port that the shell gives after it (empty when not given).
+    std::string m_strPrinterName;
+    std::string m_strDriverName;
+    std::string m_strPortName;
     // --screenshot PNG: draw the window as first shown into PNG and end.
     std::string m_strScreenshot;
     std::string m_strError;
@@ -72,5 +90,8 @@ public:
     int AnswerWithoutWindow() const;
 
 private:
+    void ParseWindows(const std::vector<std::string>& args);
+
     HOST_OPTIONS m_hostOptions{{}, nullptr};
+    COMMAND_LINE_RULES m_nRules = RULES_UNIX;
 };

@@ -44,8 +44,9 @@ bool CDovetarnApp::InitInstance(const CCommandLineInfo& cmdInfo)
     m_pFrame->RecalcLayout();
     m_pFrame->ResizeParentToFit();
     m_pView->OnInitialUpdate(m_pFrame->GetClientWidth());
-    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint) {
-        PrintFromCommandLine(cmdInfo.m_strFileName);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
+        cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        PrintFromCommandLine(cmdInfo.m_strFileName, cmdInfo.m_strPrinterName);
         return false;
     }
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !OpenDocumentFile(cmdInfo.m_strFileName)) {
@@ -57,15 +58,18 @@ bool CDovetarnApp::InitInstance(const CCommandLineInfo& cmdInfo)
     return true;
 }
 
-void CDovetarnApp::PrintFromCommandLine(const std::string& strFileName)
+void CDovetarnApp::PrintFromCommandLine(const std::string& strFileName, const std::string& strPrinter)
 {
     m_nExitCode = EXIT_STATUS_FAILURE;
     if (!OpenDocumentFile(strFileName))
         return;
     const std::wstring strDocName = PathFromUtf8(GetPathName()).filename().wstring();
-    if (!m_pView->OnFilePrint(true, strDocName.c_str())) {
-        ErrorBox("Cannot print \"" + ShownFileName(PathFromUtf8(GetPathName())) +
-                 "\".\nThere is no default printer, or it could not print the page.");
+    const std::wstring strPrinterName = Widen(strPrinter);
+    if (!m_pView->OnFilePrint(true, strDocName.c_str(), strPrinter.empty() ? nullptr : strPrinterName.c_str())) {
+        const std::string strWhy =
+            strPrinter.empty() ? "There is no default printer, or it could not print the page."
+                               : "The printer \"" + strPrinter + "\" cannot be found, or it could not print the page.";
+        ErrorBox("Cannot print \"" + ShownFileName(PathFromUtf8(GetPathName())) + "\".\n" + strWhy);
         return;
     }
     m_nExitCode = EXIT_STATUS_SUCCESS;

@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+// The mutex a running copy holds, named for the user's session; the installer (packaging/windows) looks for it.
+constexpr const wchar_t* RUNNING_MUTEX_NAME = L"Local\\Vessamor.12Pommlet.Running";
+
 // The shell's host on Windows: what only Windows does for a command (its file dialogs, its printer, its
 // window, the dialogs' windows); which commands can be chosen and what they do is the shared shell's.
 class CDovetarnApp : public CShellHost {
@@ -57,8 +60,9 @@ private:
     void SaveStdProfileSettings(CSettingsStore& store);
     // The system's Open or Save As dialog, "All Files (*.*)" only; false when cancelled.
     bool DoPromptFileName(std::string& strFileName, bool bOpen);
-    // The /p FILE command: the file opened and printed on the default printer, without a window.
-    void PrintFromCommandLine(const std::string& strFileName);
+    // The /p FILE and /pt FILE PRINTER commands: the file opened and printed on the default printer or the
+    // one named (strPrinter), without a window.
+    void PrintFromCommandLine(const std::string& strFileName, const std::string& strPrinter = std::string());
     // A message of the framework's kind: caption "12Pommlet", OK, the exclamation mark.
     void ErrorBox(const std::string& strText) const;
 

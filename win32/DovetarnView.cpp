@@ -102,7 +102,7 @@ bool CDovetarnView::DoResultsDialog(uint32_t& nComputerWins, uint32_t& nHumanWin
     return true;
 }
 
-bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
+bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName, const wchar_t* pszPrinter)
 {
     PRINTDLGW pd{};
     pd.lStructSize = sizeof pd;
@@ -110,7 +110,11 @@ bool CDovetarnView::OnFilePrint(bool bDirect, const wchar_t* pszDocName)
     pd.Flags =
         PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | (bDirect ? PD_RETURNDEFAULT : 0);
     pd.nCopies = 1;
-    if (!::PrintDlgW(&pd) || !pd.hDC) {
+    if (bDirect && pszPrinter)
+        pd.hDC = ::CreateDCW(L"WINSPOOL", pszPrinter, nullptr, nullptr);
+    else if (!::PrintDlgW(&pd))
+        pd.hDC = nullptr;
+    if (!pd.hDC) {
         if (pd.hDevMode)
             ::GlobalFree(pd.hDevMode);
         if (pd.hDevNames)

@@ -34,8 +34,9 @@ public:
     bool DoResultsDialog(uint32_t& nComputerWins, uint32_t& nHumanWins, bool& bCleared);
     // Ctrl+P: the print dialog (bDirect: none, the default printer), then one page carrying the board's
     // background as a rectangle of the client area's size in printer pixels. False when nothing was printed
-    // (cancelled, no printer, or the printer failed); pszDocName names the print job.
-    bool OnFilePrint(bool bDirect, const wchar_t* pszDocName);
+    // (cancelled, no printer, or the printer failed); pszDocName names the print job. pszPrinter (bDirect
+    // only): the printer of that name instead of the default one.
+    bool OnFilePrint(bool bDirect, const wchar_t* pszDocName, const wchar_t* pszPrinter = nullptr);
     // The form's dialog navigation (Tab, Space and Return on the buttons); true when it took the message.
     bool PreTranslateMessage(MSG* pMsg);
 

@@ -1,5 +1,6 @@
-// 12Pommlet for Windows: the entry point. The command line as on Linux: a file to open, /p FILE to print it,
-// --help and --version; what needs no window is answered before one is made.
+// 12Pommlet for Windows: the entry point. The command line as Windows programs read it: the first name is
+// the file to open, /p FILE prints it and /pt FILE PRINTER prints it on that printer, other flags are passed
+// over; --help and --version too. What needs no window is answered before one is made.
 #include "DovetarnApp.h"
 #include "Strings.h"
 #include "WinUtil.h"
@@ -37,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     for (int i = 0; i < nArgs; ++i)
         args.push_back(Narrow(ppArgs[i]));
     ::LocalFree(ppArgs);
-    CCommandLineInfo cmdInfo;
+    CCommandLineInfo cmdInfo(RULES_WINDOWS);
     cmdInfo.ParseCommandLine(args);
     std::string strText;
     bool bError = false;
@@ -46,6 +47,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return nAnswered;
     }
 
+    // Held while the program runs, so that the installer and the uninstaller find a running copy (also one
+    // that has no window yet, or prints from the command line) before they replace or remove its files. The
+    // system closes it as the process ends.
+    ::CreateMutexW(nullptr, FALSE, RUNNING_MUTEX_NAME);
     CDovetarnApp app;
     if (!app.InitInstance(cmdInfo)) {
         app.ExitInstance();

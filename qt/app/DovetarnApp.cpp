@@ -160,6 +160,7 @@ bool CDovetarnApp::ProcessShellCommand(const CCommandLineInfo& rCmdInfo)
         m_nExitCode = EXIT_STATUS_FAILURE;
         return false;
     case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo: // not given by the rules this front end reads with
         PrintFromCommandLine(QString::fromStdString(rCmdInfo.m_strFileName));
         return false;
     case CCommandLineInfo::AppHelp:

@@ -31,7 +31,7 @@ TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileTheAnswerAndTheExitStatu
 {
     struct Case {
         std::vector<std::string> args;
-        bool bToolkit; // the front end has the toolkit's options above, or none (Windows)
+        bool bToolkit; // the front end has the toolkit's options above, or none
         Cmd nCommand;
         const char* pszFile;
         const char* pszScreenshot;
@@ -121,6 +121,96 @@ TEST(CommandLineInfoTest, ArgumentsGiveTheCommandTheFileTheAnswerAndTheExitStatu
     }
 }
 
+// Windows' rules, as the framework reads a command line for a program without file types or a server of
+// its own: unknown flags are passed over, the first name is the document, /p and /pt print.
+TEST(CommandLineInfoTest, WindowsRulesReadTheCommandLineAsTheFrameworkDoes)
+{
+    struct Case {
+        std::vector<std::string> args;
+        Cmd nCommand;
+        const char* pszFile;
+        const char* pszPrinter; // then the driver and the port, for /pt
+        const char* pszDriver;
+        const char* pszPort;
+        const char* pszError;
+        int nStatus; // of the answer without a window; -1: the program starts
+    };
+    const Case cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", "", "", "", "", -1},
+        {{"C:\\Users\\me\\b\xc3\xa9"}, CCommandLineInfo::FileOpen, "C:\\Users\\me\\b\xc3\xa9", "", "", "", "", -1},
+        // The first name is the document; the others are passed over.
+        {{"a", "b", "c"}, CCommandLineInfo::FileOpen, "a", "", "", "", "", -1},
+        // Flags the program does not know, with a slash or a dash, long or short, anywhere.
+        {{"/x", "a"}, CCommandLineInfo::FileOpen, "a", "", "", "", "", -1},
+        {{"a", "-x", "--bogus", "/Embedding", "/dde", "-"}, CCommandLineInfo::FileOpen, "a", "", "", "", "", -1},
+        {{"/Automation"}, CCommandLineInfo::FileNew, "", "", "", "", "", -1},
+        // /p and /pt are written exactly so; /P is another flag.
+        {{"/P", "a"}, CCommandLineInfo::FileOpen, "a", "", "", "", "", -1},
+        {{"/p", "a"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        {{"a", "-p"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        {{"/p", "a", "b"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        {{"--print", "a"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        {{"--print=a", "b"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        // The shell's "print to": the file, the printer, its driver and its port.
+        {{"/pt", "a", "Office Printer", "winspool", "Ne01:"},
+         CCommandLineInfo::FilePrintTo,
+         "a",
+         "Office Printer",
+         "winspool",
+         "Ne01:",
+         "",
+         -1},
+        {{"a", "/pt", "P"}, CCommandLineInfo::FilePrintTo, "a", "P", "", "", "", -1},
+        {{"a", "b", "/pt", "P", "D", "O", "more"}, CCommandLineInfo::FilePrintTo, "a", "P", "D", "O", "", -1},
+        // The last of /p and /pt counts.
+        {{"/pt", "a", "P", "/p"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
+        {{"/p", "/pt", "a", "P"}, CCommandLineInfo::FilePrintTo, "a", "P", "", "", "", -1},
+        {{"--", "/p", "-x"}, CCommandLineInfo::FileOpen, "/p", "", "", "", "", -1},
+        // The program's own answers stay.
+        {{"--help"}, CCommandLineInfo::AppHelp, "", "", "", "", "", 0},
+        {{"/?", "a"}, CCommandLineInfo::AppHelp, "a", "", "", "", "", 0},
+        {{"--version", "/x"}, CCommandLineInfo::AppVersion, "", "", "", "", "", 0},
+        // What cannot be followed.
+        {{"/p"}, CCommandLineInfo::AppError, "", "", "", "", "'/p' needs a file name", 2},
+        {{"--print="}, CCommandLineInfo::AppError, "", "", "", "", "'--print' needs a file name", 2},
+        {{"/pt"}, CCommandLineInfo::AppError, "", "", "", "", "'/pt' needs a file name", 2},
+        {{"/pt", "a"},
+         CCommandLineInfo::AppError,
+         "a",
+         "",
+         "",
+         "",
+         "'/pt' needs a printer's name after the file name",
+         2},
+        {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "", "", "'--screenshot' needs a file name", 2},
+        {{"/p", "a", "--screenshot", "s.png"},
+         CCommandLineInfo::AppError,
+         "a",
+         "",
+         "",
+         "",
+         "'/p' and '--screenshot' cannot be used together",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        CCommandLineInfo info(RULES_WINDOWS);
+        std::vector<std::string> args{"12Pommlet.exe"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        info.ParseCommandLine(args);
+        EXPECT_EQ(info.m_nShellCommand, c.nCommand);
+        EXPECT_EQ(info.m_strFileName, c.pszFile);
+        EXPECT_EQ(info.m_strPrinterName, c.pszPrinter);
+        EXPECT_EQ(info.m_strDriverName, c.pszDriver);
+        EXPECT_EQ(info.m_strPortName, c.pszPort);
+        EXPECT_EQ(info.m_strError, c.pszError);
+        std::string strText;
+        bool bError = false;
+        EXPECT_EQ(info.GetAnswer(strText, bError), c.nStatus);
+        EXPECT_EQ(bError, c.nStatus == EXIT_STATUS_USAGE);
+    }
+}
+
 // The usage begins with every form of the command line, each option of which it then explains; the
 // front end's note on its toolkit comes only from a front end that has one.
 TEST(CommandLineInfoTest, UsageShowsEveryFormAndTheToolkitNoteOfItsFrontEnd)
@@ -136,6 +226,13 @@ TEST(CommandLineInfoTest, UsageShowsEveryFormAndTheToolkitNoteOfItsFrontEnd)
     EXPECT_NE(strUsage.find("\nThe toolkit's own options are passed to it.\nExit status: 0 on success"),
               std::string::npos);
     EXPECT_EQ(CCommandLineInfo().GetUsage().find("toolkit"), std::string::npos);
+    // Windows' rules add the shell's "print to" and say what is passed over.
+    const std::string strWindows = CCommandLineInfo(RULES_WINDOWS).GetUsage();
+    EXPECT_NE(strWindows.find("\n       12Pommlet /pt FILE PRINTER [DRIVER PORT]\n"), std::string::npos);
+    EXPECT_NE(strWindows.find("\n  /pt FILE PRINTER [DRIVER PORT]\n"), std::string::npos);
+    EXPECT_NE(strWindows.find("\nOther options starting with / or - are passed over"), std::string::npos);
+    for (const std::string& str : {strUsage, CCommandLineInfo().GetUsage()})
+        EXPECT_EQ(str.find("/pt"), std::string::npos);
 }
 
 TEST(CommandLineInfoTest, VersionComesFromTheVersionRecord)

@@ -8,7 +8,10 @@
 //                            state, focus and text
 //   pommlet_probe message    the text of the open message box captioned "12Pommlet"
 //   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
-//   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits
+//   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits, and
+//                            the width and height the system loads it at for that size
+//   pommlet_probe hold FILE  keeps FILE open and shared with no one (as a program in use is) until its
+//                            standard input ends; prints "held" once it has it
 // Prints one fact a line; exits 1 when the window asked for is not there.
 #include "WinSystem.h"
 
@@ -277,14 +280,42 @@ int IconReport(const wchar_t* pszExe)
             for (WORD n = 0; n < nCount; ++n) {
                 IconGroupEntry entry{};
                 std::memcpy(&entry, pData + 6 + n * sizeof entry, sizeof entry);
-                std::printf("picture %d %d %d\n", entry.bWidth ? entry.bWidth : 256,
-                            entry.bHeight ? entry.bHeight : 256, entry.wBitCount);
+                const int nWidth = entry.bWidth ? entry.bWidth : 256;
+                const int nHeight = entry.bHeight ? entry.bHeight : 256;
+                // The picture as the system loads it for that size: the size it comes out at.
+                BITMAP bm{};
+                ICONINFO info{};
+                HICON hIcon = static_cast<HICON>(
+                    ::LoadImageW(hModule, MAKEINTRESOURCEW(128), IMAGE_ICON, nWidth, nHeight, LR_DEFAULTCOLOR));
+                if (hIcon && ::GetIconInfo(hIcon, &info)) {
+                    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+                    if (info.hbmColor)
+                        ::DeleteObject(info.hbmColor);
+                    ::DeleteObject(info.hbmMask);
+                }
+                if (hIcon)
+                    ::DestroyIcon(hIcon);
+                std::printf("picture %d %d %d loads %d %d\n", nWidth, nHeight, entry.wBitCount,
+                            static_cast<int>(bm.bmWidth), static_cast<int>(bm.bmHeight));
             }
             nStatus = 0;
         }
     }
     ::FreeLibrary(hModule);
     return nStatus;
+}
+
+int Hold(const wchar_t* pszPath)
+{
+    HANDLE hFile = ::CreateFileW(pszPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    ::CloseHandle(hFile);
+    return 0;
 }
 
 } // namespace
@@ -306,8 +337,11 @@ int wmain(int argc, wchar_t* argv[])
         nStatus = FocusReport();
     else if (strWhat == L"icon" && argc > 2)
         nStatus = IconReport(argv[2]);
+    else if (strWhat == L"hold" && argc > 2)
+        nStatus = Hold(argv[2]);
     else
-        std::fprintf(stderr, "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE\n");
+        std::fprintf(stderr,
+                     "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE | hold FILE\n");
     std::fflush(stdout);
     ::CoUninitialize();
     return nStatus;

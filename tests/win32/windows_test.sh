@@ -130,8 +130,11 @@ window() {
   grep -qx 'system-maximize grey' <<<"$frame" || fail "the window can be maximized"
   grep -qE '^board -?[0-9]+ -?[0-9]+ 480 392$' <<<"$frame" || fail "the board is not 480 x 392"
   grep -qE '^client -?[0-9]+ -?[0-9]+ 480 ' <<<"$frame" || fail "the window was not fitted to the board form"
-  # The program's icon: one picture, 32 x 32 in 16 colours.
-  [ "$(probe icon "$(winepath -w "$exe")")" = "picture 32 32 4" ] || fail "the icon is not one 32 x 32 picture in 16 colours"
+  # The program's icon: the 32 x 32 picture in 16 colours, then the picture generator's at 16, 24, 48 and 256
+  # in full colour, each loaded at its own size.
+  probe icon "$(winepath -w "$exe")" >"$work/icon.txt"
+  printf 'picture %s\n' "32 32 4 loads 32 32" "16 16 32 loads 16 16" "24 24 32 loads 24 24" "48 48 32 loads 48 48" \
+    "256 256 32 loads 256 256" | diff - "$work/icon.txt" || fail "the icon's pictures"
   import -window root "$shots/main-window.png"
 
   # Menu prompts in the status bar, and "Ready" again when the menu closes.
@@ -281,53 +284,174 @@ files() {
   wait_until read_settings || fail "the settings cannot be read"
   ! grep -q PreviewPages <<<"$stored" || fail "PreviewPages was written as 0"
 
-  # The command line: --version answers without a window; a wrong option is status 2; a file that cannot
-  # be opened is told and status 1; /p FILE prints on the default printer, and without one says so (1).
-  wine "$exe" --version | tr -d '\r' | grep -qx '12Pommlet 1.0.2.0' || fail "--version"
-  local status=0
-  wine "$exe" --no-such-option 2>/dev/null || status=$?
-  [ "$status" = 2 ] || fail "a wrong option ended with status $status"
-  for args in "missing.txt" "/p Untitled"; do
-    status=0
-    # shellcheck disable=SC2086 # two words on purpose
-    wine "$exe" $args &
-    app_pid=$!
-    started "$app_pid"
-    wait_until 'probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args told nothing"
-    probe message
-    xdotool key Return
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" = 1 ] || fail "12Pommlet $args ended with status $status"
+  # The command line, read as Windows programs read it: flags the program does not know are passed over,
+  # the first name is the document, /p prints on the default printer and /pt on the printer named (Wine
+  # has none here: each says so, status 1). Each case: the exit status | what shows (the main window, a
+  # message box, or an answer without a window, matched by an extended regex) | the arguments.
+  local cases=(
+    "0|says:^12Pommlet 1\.0\.2\.0$|--version"
+    "0|says:^       12Pommlet /pt FILE PRINTER \[DRIVER PORT\]$|--help /x"
+    "0|window|/x"
+    "0|window|--no-such-option data.txt"
+    "0|window|data.txt missing.txt Untitled"
+    "0|window|/P data.txt"
+    "1|box:^message Cannot open .*missing\.txt|missing.txt data.txt"
+    "1|box:no default printer|/p Untitled"
+    "1|box:no default printer|Untitled -p"
+    "1|box:The printer \"Nowhere\" cannot be found|/pt Untitled Nowhere winspool LPT1:"
+    "2|says:'/pt' needs a printer's name|/pt Untitled"
+    "2|says:'/p' needs a file name|/x /p"
+  )
+  local row status what args out app_status
+  for row in "${cases[@]}"; do
+    IFS='|' read -r status what args <<<"$row"
+    out="" app_status=0
+    if [[ "$what" == says:* ]]; then
+      # shellcheck disable=SC2086 # the arguments are words on purpose
+      out="$(wine "$exe" $args 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}")" || app_status=$?
+      grep -qE "${what#says:}" <<<"$out" || fail "12Pommlet $args said: $out"
+    else
+      # shellcheck disable=SC2086
+      wine "$exe" $args &
+      app_pid=$!
+      started "$app_pid"
+      wait_until 'probe frame >/dev/null 2>&1 || probe message >/dev/null 2>&1' 150 || fail "12Pommlet $args showed nothing"
+      if [ "$what" = window ]; then
+        ! probe message >/dev/null 2>&1 || fail "12Pommlet $args told: $(probe message)"
+        xdotool windowfocus --sync "$(xdotool search --name '^12Pommlet$' | head -1)"
+        xdotool key --clearmodifiers alt+f x
+      else
+        out="$(probe message)"
+        grep -qE "${what#box:}" <<<"$out" || fail "12Pommlet $args told: $out"
+        xdotool key Return
+      fi
+      wait "$app_pid" || app_status=$?
+      app_pid=""
+    fi
+    [ "$app_status" = "$status" ] || fail "12Pommlet $args ended with status $app_status, not $status"
   done
   cd "$here"
 }
 timed files files
 
 # --- The installer: silent, per user; the installed program starts; the uninstaller leaves nothing. ---
-installer() {
-  local setup local_dir inst menu key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\12Pommlet'
-  setup="$(ls "$dist"/12Pommlet-*-setup.exe)"
-  local_dir="$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
-  inst="$(winepath -u "$local_dir\\Programs\\12Pommlet")"
-  menu="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")"
-  wine "$setup" /S
-  wait_until "[ -f '$inst/Uninstall.exe' ]" 300 || fail "the installer did not install into $inst"
-  for f in 12Pommlet.exe LICENSE.txt; do
-    [ -f "$inst/$f" ] || fail "$f missing in $inst"
-  done
-  [ -f "$menu/12Pommlet.lnk" ] || fail "no Start-menu shortcut"
-  wait_until "query_into '$work/uninstall.txt' '$key'" || fail "the uninstall entry cannot be read"
-  grep -qE 'DisplayVersion +REG_SZ +1\.0\.2\.0$' "$work/uninstall.txt" || fail "no version in the uninstall entry"
-  grep -qE 'Publisher +REG_SZ +Vessamor$' "$work/uninstall.txt" || fail "no publisher in the uninstall entry"
-  start_program "$inst/12Pommlet.exe"
-  exit_program
+# A running copy is closed before its files are replaced or removed; a file that stays in use stops the
+# installer or the uninstaller before it changes anything.
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\12Pommlet'
+inst="" menu=""
+installed_files=(12Pommlet.exe LICENSE.txt Uninstall.exe)
+# The silent installer, waited for; its exit status.
+run_setup() {
+  local status=0
+  wine "$(ls "$dist"/12Pommlet-*-setup.exe)" /S || status=$?
+  return "$status"
+}
+# The silent uninstaller, run in place so that it is waited for (it then leaves itself); its exit status.
+run_uninstaller() {
+  local status=0
+  wine "$inst/Uninstall.exe" /S "_?=$(winepath -w "$inst")" || status=$?
+  return "$status"
+}
+# The silent uninstaller as the Apps entry runs it: it copies itself away and removes everything.
+uninstall_all() {
   wine "$inst/Uninstall.exe" /S
   wait_until "[ ! -e '$inst' ]" 300 || fail "the uninstaller left $(ls -A "$inst")"
   [ ! -e "$menu/12Pommlet.lnk" ] || fail "the shortcut is still there"
   ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is still there"
+}
+all_installed() {
+  for f in "${installed_files[@]}"; do
+    [ -f "$inst/$f" ] || fail "$1: $f missing in $inst"
+  done
+  [ -f "$menu/12Pommlet.lnk" ] || fail "$1: no Start-menu shortcut"
+  wait_until "query_into '$work/uninstall.txt' '$key'" || fail "$1: the uninstall entry cannot be read"
+}
+# The installed program's file kept open by another program until release_file.
+hold_file() {
+  rm -f "$work/hold" "$work/held.txt"
+  mkfifo "$work/hold"
+  wine "$probe" hold "$(winepath -w "$1")" <"$work/hold" >"$work/held.txt" 2>&1 &
+  started $!
+  exec 7>"$work/hold"
+  wait_until "grep -q held '$work/held.txt'" 150 || fail "the probe did not hold $1: $(cat "$work/held.txt")"
+}
+release_file() { exec 7>&-; }
+# "KEYS|CAPTION": keys that open a modal dialog over the program, once it shows; nothing for "".
+open_window() {
+  [ -n "$1" ] || return 0
+  local key_list
+  read -r -a key_list <<<"${1%|*}"
+  xdotool key --clearmodifiers "${key_list[@]}"
+  wait_until "dialog_open '${1#*|}'" 150 || fail "${key_list[*]} did not open ${1#*|}"
+}
+# The program started last has ended by itself (closed by the installer), with status 0.
+program_closed() {
+  wait_until "! kill -0 $app_pid 2>/dev/null" 300 || fail "$1 did not close the running copy"
+  wait "$app_pid" || fail "the running copy, closed by $1, ended with status $?"
+  app_pid=""
+}
+
+installer() {
+  local local_dir status
+  local_dir="$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')"
+  inst="$(winepath -u "$local_dir\\Programs\\12Pommlet")"
+  menu="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")"
+  run_setup || fail "the installer ended with status $?"
+  all_installed "installed"
+  cmp -s "$inst/12Pommlet.exe" "$exe" || fail "the installed program is not the one built"
+  # The licence in CR LF lines, otherwise as written.
+  sed 's/$/\r/' "$here/../../LICENSE" | cmp -s - "$inst/LICENSE.txt" || fail "LICENSE.txt is not the licence in CR LF lines"
+  # One name for the Apps entry and the shortcut; the size in KiB of what was installed.
+  grep -qE 'DisplayName +REG_SZ +12Pommlet$' "$work/uninstall.txt" || fail "the uninstall entry's name: $(cat "$work/uninstall.txt")"
+  grep -qE 'DisplayVersion +REG_SZ +1\.0\.2\.0$' "$work/uninstall.txt" || fail "no version in the uninstall entry"
+  grep -qE 'Publisher +REG_SZ +Vessamor$' "$work/uninstall.txt" || fail "no publisher in the uninstall entry"
+  local size bytes
+  size="$(sed -n 's/^ *EstimatedSize *REG_DWORD *//p' "$work/uninstall.txt")"
+  bytes="$(cat "${installed_files[@]/#/$inst/}" | wc -c)"
+  if [ -z "$size" ] || [ $((size)) -ne $(((bytes + 1023) / 1024)) ]; then
+    fail "EstimatedSize is '$size', the files have $bytes bytes"
+  fi
+  start_program "$inst/12Pommlet.exe"
+  exit_program
+  uninstall_all
   wait_until read_settings || fail "the uninstaller took the settings"
   grep -qE 'HumaWin +REG_DWORD +0x1$' <<<"$stored" || fail "the uninstaller took the settings"
+
+  # Installing and uninstalling while the installed program runs, also with a dialog or a message box open:
+  # it is closed, then its files are replaced or removed.
+  local open_with
+  for open_with in "" "alt+f r|Results" "alt+h h|About 12Pommlet" "ctrl+p|Print"; do
+    run_setup || fail "the installer ended with status $?"
+    start_program "$inst/12Pommlet.exe"
+    open_window "$open_with"
+    run_setup || fail "the installer over a running copy ($open_with) ended with status $?"
+    program_closed "the installer ($open_with)"
+    all_installed "installed over a running copy ($open_with)"
+    start_program "$inst/12Pommlet.exe"
+    open_window "$open_with"
+    uninstall_all
+    program_closed "the uninstaller ($open_with)"
+  done
+
+  # A file another program keeps open: the installer and the uninstaller stop, say why (status 2) and
+  # leave every file and the entry as they were.
+  run_setup || fail "the installer ended with status $?"
+  rm "$inst/LICENSE.txt"
+  hold_file "$inst/12Pommlet.exe"
+  status=0
+  run_setup || status=$?
+  [ "$status" = 2 ] || fail "the installer over a file in use ended with status $status"
+  [ ! -e "$inst/LICENSE.txt" ] || fail "the installer wrote files while the program's file was in use"
+  status=0
+  run_uninstaller || status=$?
+  [ "$status" = 2 ] || fail "the uninstaller of a file in use ended with status $status"
+  installed_files=(12Pommlet.exe Uninstall.exe)
+  all_installed "uninstalled while in use"
+  installed_files=(12Pommlet.exe LICENSE.txt Uninstall.exe)
+  release_file
+  run_setup || fail "the installer after the file was let go ended with status $?"
+  all_installed "installed again"
+  uninstall_all
 }
 timed installer installer
 
