@@ -42,7 +42,7 @@
   // ---- The browser's storage, for the module's settings store. A value that is not a 32-bit number
   // reads as absent (-1), so the default applies.
   function readSetting(key) {
-    let text = null;
+    let text;
     try {
       text = window.localStorage.getItem(key);
     } catch (e) {
@@ -844,6 +844,7 @@
       board,
       enabled: (id) => mod._pommlet_enabled(id) === 1,
       scale: boardScale,
+      exports: () => Object.keys(mod).filter((key) => key.startsWith('_') && typeof mod[key] === 'function'),
     });
   }
 

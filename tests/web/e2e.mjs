@@ -556,13 +556,13 @@ describe('two tabs', () => {
       await tab.addHooks();
       await tab.goto(server.url);
     }
-    const before = await stored();
+    const storedBefore = await stored();
     const ROUNDS = 3;
     for (let round = 0; round < ROUNDS; ++round)
       await Promise.all(tabs.map(win));
-    assert.equal(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
+    assert.equal(await stored(), storedBefore + 2 * ROUNDS, 'wins stored by both tabs');
     for (const tab of tabs) {
-      await tab.waitFor(`pommletTest.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
+      await tab.waitFor(`pommletTest.tallies()[1] === ${storedBefore + 2 * ROUNDS}`, 'the other tab\'s wins shown');
       assertNoErrors(tab);
     }
   });
@@ -589,7 +589,7 @@ describe('a win another tab keeps from the storage', () => {
     await holder.waitFor(READY, 'the holding tab to start');
     // Fast ticks: the win comes two ticks after the removal.
     await holder.eval('localStorage.setItem("Speed", "2")');
-    const before = await holder.eval('Number(localStorage.getItem("HumaWin"))');
+    const storedBefore = await holder.eval('Number(localStorage.getItem("HumaWin"))');
     await holder.eval(`new Promise((held) => { navigator.locks.request(document.title + " settings",
       () => new Promise((release) => { window.releaseSettings = release; held(); })); })`);
     await player.goto(`${own.url}?position=0:3:0`);
@@ -601,20 +601,20 @@ describe('a win another tab keeps from the storage', () => {
     await clickButton(player, 'Remove', '#board');
     const text = await messageText(player);
     const waitedMs = Date.now() - start;
-    assert.equal(text, `Congratulations!!\n\nComputer: ${await player.eval('pommletTest.tallies()[0]')} VS Human: ${before + 1}`);
+    assert.equal(text, `Congratulations!!\n\nComputer: ${await player.eval('pommletTest.tallies()[0]')} VS Human: ${storedBefore + 1}`);
     assert.ok(waitedMs < 2500, `the message came ${waitedMs} ms after the removal: the page waited longer than the short wait`);
     const notice = await player.waitFor('!document.getElementById("notice").hidden && document.getElementById("notice").textContent',
       'the notice that the win is not stored yet');
     assert.equal(notice, 'The browser\'s storage for this page cannot be written (another tab of the game keeps it locked).' +
       '\n\nWins not stored yet are kept while the game runs, and stored as soon as it can be written.');
-    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before, 'nothing stored while the lock is held');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), storedBefore, 'nothing stored while the lock is held');
     assert.equal(await player.eval('pommletTest.unstoredWins()'), 1, 'the win is kept');
     await holder.eval('window.releaseSettings()');
-    await player.waitFor(`Number(localStorage.getItem("HumaWin")) === ${before + 1}`, 'the win stored once the lock is let go');
+    await player.waitFor(`Number(localStorage.getItem("HumaWin")) === ${storedBefore + 1}`, 'the win stored once the lock is let go');
     assert.equal(await player.eval('pommletTest.unstoredWins()'), 0);
     await clickButton(player, 'OK', 'dialog.message[open]');
     await player.waitFor(IDLE, 'a new game');
-    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before + 1, 'stored once');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), storedBefore + 1, 'stored once');
     assertNoErrors(holder);
     assertNoErrors(player);
   });
@@ -630,6 +630,39 @@ describe('the shipped page', () => {
     assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'a full board');
     assertNoErrors(page);
     await page.close();
+  });
+
+  // The calls Main.cpp marks as the page's are what the module offers, with nothing but the runtime's own
+  // beside them, and every call the page makes is one of them.
+  test('the module offers the calls Main.cpp marks, and the page calls only those', async (t) => {
+    const marked = [...readFileSync(new URL('../../web/Main.cpp', import.meta.url), 'utf8')
+      .matchAll(/EMSCRIPTEN_KEEPALIVE [^(]*?\b(pommlet_\w+)\(/g)].map((m) => `_${m[1]}`).sort();
+    const script = readFileSync(new URL('../../web/page.js', import.meta.url), 'utf8');
+    const called = new Set([...script.matchAll(/\b_?(pommlet_\w+)\b(?=[(',\]])/g)].map((m) => `_${m[1]}`));
+    const page = await ownPage(t);
+    const offered = (await page.eval('pommletTest.exports()')).sort();
+    assert.ok(marked.length > 20, `the marked calls found in Main.cpp (${marked})`);
+    assert.deepEqual(offered.filter((name) => name.startsWith('_pommlet_')), marked, 'offered as marked');
+    assert.deepEqual(offered.filter((name) => !name.startsWith('_pommlet_') && !/^(___|_malloc$)/.test(name)), [],
+      'nothing offered beyond the marked calls and the runtime\'s own');
+    assert.deepEqual([...called].filter((name) => !marked.includes(name)), [], 'called by the page but not marked');
+  });
+
+  // The style sizes and colours the board before any script runs: with scripts off, as the module draws it.
+  test('the board\'s box has the module\'s size and colour before any script runs', async (t) => {
+    const page = await ownPage(t);
+    const drawn = await page.eval(`(() => { const c = document.getElementById('canvas');
+      const [r, g, b] = c.getContext('2d').getImageData(5, 5, 1, 1).data;
+      return { width: c.width, height: c.height, colour: 'rgb(' + r + ', ' + g + ', ' + b + ')' }; })()`);
+    await page.send('Emulation.setScriptExecutionDisabled', { value: true });
+    await page.goto(page.origin);
+    const styled = await page.eval(`(() => { const box = document.getElementById('boardbox'); const r = box.getBoundingClientRect();
+      const root = getComputedStyle(document.documentElement);
+      return { width: Number(root.getPropertyValue('--board-width')), height: Number(root.getPropertyValue('--board-height')),
+        colour: getComputedStyle(box).backgroundColor, ratio: r.width / r.height }; })()`);
+    assert.deepEqual({ width: styled.width, height: styled.height, colour: styled.colour },
+      { width: drawn.width, height: drawn.height, colour: drawn.colour });
+    assert.ok(Math.abs(styled.ratio - drawn.width / drawn.height) < 0.01, `the box's shape ${styled.ratio}`);
   });
 
   test('the service worker\'s cache is named after the files\' content', () => {
