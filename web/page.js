@@ -411,21 +411,29 @@
     }
   }
 
+  // Shows a dialog modally; returns the function that closes it and gives the focus back to where it was
+  // when the dialog opened.
   function showDialog(dialog) {
+    const back = document.activeElement;
     dialog.showModal();
     fitDialog(dialog);
     const refit = () => fitDialog(dialog);
     window.addEventListener('resize', refit);
-    dialog.addEventListener('close', () => window.removeEventListener('resize', refit), { once: true });
+    return () => {
+      window.removeEventListener('resize', refit);
+      dialog.close();
+      dialog.remove();
+      focusBack(back);
+    };
   }
 
   // Shows a dialog modally; resolves with the id it was ended with. Escape is Cancel.
   function doModal(built, onCommand) {
     return new Promise((resolve) => {
       const { dialog, controls } = built;
+      let close = null;
       const end = (result) => {
-        dialog.close();
-        dialog.remove();
+        close();
         resolve(result);
       };
       dialog.addEventListener('cancel', (event) => {
@@ -436,7 +444,7 @@
         if (el.tagName === 'BUTTON')
           el.addEventListener('click', () => onCommand(Number(id), end));
       }
-      showDialog(dialog);
+      close = showDialog(dialog);
       const def = controls[R.id.IDOK];
       if (def)
         def.focus();
@@ -477,9 +485,9 @@
       document.body.appendChild(dialog);
       if (hooks)
         hooks.messages.push(text);
+      let close = null;
       const done = () => {
-        dialog.close();
-        dialog.remove();
+        close();
         resolve();
       };
       ok.addEventListener('click', done);
@@ -487,7 +495,7 @@
         event.preventDefault();
         done();
       });
-      showDialog(dialog);
+      close = showDialog(dialog);
       ok.focus();
     });
   }
@@ -579,13 +587,38 @@
     await doModal(buildDialog(R.id.IDD_HOW_TO_PLAY), (id, end) => end(id));
   }
 
-  // ---- Menus, from the program's menu, with the prompts in the status line.
+  // ---- Menus, from the program's menu, with the prompts in the status line, by mouse, touch and keys as
+  // a menu bar: Left and Right go across, Down and Up into a menu and through it, Home and End to either
+  // end, a letter to the item it starts or underlines, Escape back to the title, Tab out of the bar. After a
+  // command the focus goes back to where it was before the menu (the board, a button).
+  const titles = () => Array.from(document.querySelectorAll('.menutitle'));
+  const popupOf = (title) => $(title.getAttribute('aria-controls'));
+  let lastFocus = null; // the last element with the focus outside the menu bar and the dialogs
+
   function closeMenus() {
-    for (const title of document.querySelectorAll('.menutitle')) {
+    for (const title of titles()) {
       title.setAttribute('aria-expanded', 'false');
-      $(title.getAttribute('aria-controls')).hidden = true;
+      popupOf(title).hidden = true;
     }
     status.textContent = R.text.idle;
+  }
+
+  // The focus back where it was: the element given, else the last one outside the menus, else the board.
+  function focusBack(el = null) {
+    for (const candidate of [el, lastFocus])
+      if (candidate && candidate !== document.body && candidate.isConnected && !candidate.disabled) {
+        candidate.focus({ preventScroll: true });
+        if (document.activeElement === candidate)
+          return;
+      }
+    piecesBox.focus({ preventScroll: true });
+  }
+
+  // The menu bar keeps one title in the Tab order: the one last moved to.
+  function focusTitle(title) {
+    for (const t of titles())
+      t.tabIndex = t === title ? 0 : -1;
+    title.focus();
   }
 
   // Whether a menu command can be chosen now, as the core answers it (a page cannot close itself, so Exit
@@ -594,23 +627,124 @@
     return mod._pommlet_enabled(id) === 1;
   }
 
-  function openMenu(title) {
+  // Opens a title's menu with the focus on its first item that can be chosen (or its last: toEnd), or on
+  // the title when none can.
+  function openMenu(title, toEnd = false) {
     closeMenus();
-    const popup = $(title.getAttribute('aria-controls'));
+    const popup = popupOf(title);
     for (const item of popup.querySelectorAll('button'))
       item.disabled = !available(Number(item.dataset.command));
     title.setAttribute('aria-expanded', 'true');
     popup.hidden = false;
     // A pop-up title has no prompt: the line goes blank over it.
     status.textContent = ' ';
-    const first = popup.querySelector('button:enabled');
-    if (first)
-      first.focus();
+    const items = popup.querySelectorAll('button:enabled');
+    const item = items[toEnd ? items.length - 1 : 0];
+    for (const t of titles())
+      t.tabIndex = t === title ? 0 : -1;
+    (item || title).focus();
+  }
+
+  const isOpen = () => titles().some((title) => title.getAttribute('aria-expanded') === 'true');
+
+  // The next of els after at (going round) whose text starts with the key or underlines it, or null.
+  function byLetter(els, at, key) {
+    if (key.length !== 1 || !/\S/.test(key))
+      return null;
+    const letter = key.toLowerCase();
+    for (let n = 1; n <= els.length; ++n) {
+      const el = els[(at + n) % els.length];
+      if (el.textContent.trim().toLowerCase().startsWith(letter) || el.dataset.mnemonic === letter)
+        return el;
+    }
+    return null;
+  }
+
+  function onTitleKey(event, title) {
+    if (event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const all = titles();
+    const at = all.indexOf(title);
+    const go = (index) => focusTitle(all[(index + all.length) % all.length]);
+    switch (event.key) {
+    case 'ArrowRight':
+      go(at + 1);
+      break;
+    case 'ArrowLeft':
+      go(at - 1);
+      break;
+    case 'Home':
+      go(0);
+      break;
+    case 'End':
+      go(all.length - 1);
+      break;
+    case 'ArrowDown':
+      openMenu(title);
+      break;
+    case 'ArrowUp':
+      openMenu(title, true);
+      break;
+    case 'Escape':
+      if (!isOpen())
+        return;
+      closeMenus();
+      break;
+    default: {
+      const found = byLetter(all, at, event.key);
+      if (!found)
+        return;
+      focusTitle(found);
+    }
+    }
+    event.preventDefault();
+  }
+
+  function onMenuKey(event, title) {
+    if (event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const items = Array.from(popupOf(title).querySelectorAll('button:enabled'));
+    const at = items.indexOf(document.activeElement);
+    const all = titles();
+    const next = (step) => all[(all.indexOf(title) + step + all.length) % all.length];
+    switch (event.key) {
+    case 'ArrowDown':
+    case 'ArrowUp':
+      if (items.length)
+        items[(at + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+      break;
+    case 'Home':
+    case 'End':
+      if (items.length)
+        items[event.key === 'Home' ? 0 : items.length - 1].focus();
+      break;
+    case 'ArrowRight':
+    case 'ArrowLeft':
+      openMenu(next(event.key === 'ArrowRight' ? 1 : -1));
+      break;
+    case 'Escape':
+      closeMenus();
+      focusTitle(title);
+      break;
+    case 'Tab':
+      // Out of the bar from its title, where the browser's own Tab goes on.
+      closeMenus();
+      focusTitle(title);
+      return;
+    default: {
+      const found = byLetter(items, at, event.key);
+      if (!found)
+        return;
+      found.focus();
+    }
+    }
+    event.preventDefault();
   }
 
   // The core decides whether the command can be chosen now and what it does; its dialogs come back here.
   function runCommand(id) {
     closeMenus();
+    focusBack();
     enter('pommlet_command', [id]);
   }
 
@@ -623,6 +757,7 @@
     }
     const u = document.createElement('u');
     u.textContent = text[at + 1];
+    el.dataset.mnemonic = text[at + 1].toLowerCase();
     el.append(text.slice(0, at), u, text.slice(at + 2));
   }
 
@@ -635,6 +770,7 @@
       title.type = 'button';
       title.className = 'menutitle';
       title.id = `menu-${index}`;
+      title.tabIndex = index === 0 ? 0 : -1;
       title.setAttribute('role', 'menuitem');
       title.setAttribute('aria-haspopup', 'menu');
       title.setAttribute('aria-expanded', 'false');
@@ -676,19 +812,14 @@
         else
           openMenu(title);
       });
-      const popup = $(title.getAttribute('aria-controls'));
-      popup.addEventListener('keydown', (event) => {
-        const items = Array.from(popup.querySelectorAll('button:enabled'));
-        const at = items.indexOf(document.activeElement);
-        if (event.key === 'Escape') {
-          closeMenus();
-          title.focus();
-        } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-          event.preventDefault();
-          const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
-          items[(at + step) % items.length].focus();
-        }
+      // With a menu open, the mouse opens another by moving onto its title.
+      title.addEventListener('mouseenter', () => {
+        if (isOpen() && title.getAttribute('aria-expanded') !== 'true')
+          openMenu(title);
       });
+      title.addEventListener('keydown', (event) => onTitleKey(event, title));
+      const popup = popupOf(title);
+      popup.addEventListener('keydown', (event) => onMenuKey(event, title));
       for (const item of popup.querySelectorAll('button')) {
         const prompt = () => {
           status.textContent = item.dataset.prompt;
@@ -701,6 +832,10 @@
     document.addEventListener('pointerdown', (event) => {
       if (!event.target.closest('.menu'))
         closeMenus();
+    });
+    document.addEventListener('focusin', (event) => {
+      if (!event.target.closest('#menubar, dialog'))
+        lastFocus = event.target;
     });
   }
 

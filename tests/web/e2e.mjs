@@ -81,6 +81,14 @@ async function buttonAt(page, text, scope = '') {
   return found;
 }
 
+// A key by its name, as the keyboard sends it.
+const KEY_CODES = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35, Escape: 27, Tab: 9, Enter: 13 };
+function pressKey(page, key) {
+  if (key.length === 1)
+    return page.key(key, `Key${key.toUpperCase()}`, key.toUpperCase().charCodeAt(0));
+  return page.key(key, key, KEY_CODES[key]);
+}
+
 async function clickButton(page, text, scope = '') {
   const [x, y] = await buttonAt(page, text, scope);
   await page.click(x, y);
@@ -428,6 +436,100 @@ describe('with a mouse and keys', () => {
     assert.equal(await messageText(page), 'Try again!');
     await clickButton(page, 'OK', 'dialog.message[open]');
     await page.waitFor(IDLE, 'a new game');
+    assertNoErrors(page);
+  });
+
+  // The menu bar by keys alone, from the File title of a page where no game runs (Give up and Exit greyed):
+  // the keys pressed, then the menu open (its index, or null) and the element with the focus.
+  test('the menu bar by keys: across, into the menus, to either end, by letter, and out', async (t) => {
+    const page = await ownPage(t);
+    const OPTION = 'Option...';
+    const RESULTS = 'Results...';
+    const HOWTO = 'How to play the game...';
+    const rows = [
+      [['ArrowRight'], null, 'Help'],
+      [['ArrowRight', 'ArrowRight'], null, 'File'],
+      [['ArrowLeft'], null, 'Help'],
+      [['End'], null, 'Help'],
+      [['End', 'Home'], null, 'File'],
+      [['h'], null, 'Help'],
+      [['ArrowDown'], 0, OPTION],
+      [['ArrowUp'], 0, RESULTS],
+      [['ArrowDown', 'ArrowDown'], 0, RESULTS],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown'], 0, OPTION],
+      [['ArrowDown', 'ArrowUp'], 0, RESULTS],
+      [['ArrowDown', 'End'], 0, RESULTS],
+      [['ArrowUp', 'Home'], 0, OPTION],
+      [['ArrowDown', 'r'], 0, RESULTS],
+      [['ArrowDown', 'ArrowRight'], 1, HOWTO],
+      [['ArrowDown', 'ArrowLeft'], 1, HOWTO],
+      [['ArrowDown', 'ArrowRight', 'ArrowRight'], 0, OPTION],
+      [['ArrowDown', 'Escape'], null, 'File'],
+      [['ArrowDown', 'ArrowRight', 'Escape'], null, 'Help'],
+      [['ArrowDown', 'Tab'], null, 'pieces'],
+      [['ArrowRight', 'ArrowDown', 'Tab'], null, 'pieces'],
+    ];
+    const state = () => page.eval(`(() => { const a = document.activeElement;
+      const open = [...document.querySelectorAll('.popup')].findIndex((p) => !p.hidden);
+      return { open: open < 0 ? null : open, focus: a.id === 'pieces' ? 'pieces' : a.textContent,
+        status: document.getElementById('status').textContent }; })()`);
+    for (const [keys, open, focus] of rows) {
+      await page.eval('document.getElementById("menu-0").focus()');
+      for (const key of keys)
+        await pressKey(page, key);
+      const now = await state();
+      assert.deepEqual({ open: now.open, focus: now.focus }, { open, focus }, keys.join(' '));
+      if (open === null)
+        assert.equal(now.status, 'Ready', `${keys.join(' ')}: the prompt gone`);
+      else
+        await pressKey(page, 'Escape');
+    }
+    // Tab leaves the bar with one title in the Tab order, the one last moved to.
+    assert.deepEqual(await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.tabIndex)'), [-1, 0]);
+    assertNoErrors(page);
+  });
+
+  // Each command by keys from the menu, then its dialog or message closed by keys: the focus is back on
+  // the element that had it before the menu (the board, a button), never lost on the page.
+  test('after a menu command, its dialog and the game\'s message the focus is back where it was', async (t) => {
+    const page = await ownPage(t);
+    const focused = () => page.eval(`(() => { const a = document.activeElement;
+      return a.id === 'pieces' ? 'pieces' : a.closest('#board') ? a.textContent : a.tagName; })()`);
+    const openDialog = `document.querySelector('dialog[open]')`;
+    // The keys that choose the command from the File title, then those that close what it opens.
+    const rows = [
+      ['pieces', ['ArrowDown', 'Enter'], ['Escape']],
+      ['pieces', ['ArrowDown', 'Enter'], ['Enter']],
+      ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Enter']],
+      ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Escape']],
+      ['pieces', ['ArrowRight', 'ArrowDown', 'Enter'], ['Enter']],
+      ['Computer start', ['ArrowRight', 'ArrowDown', 'Enter'], ['Escape']],
+    ];
+    for (const [from, choose, close] of rows) {
+      const what = `${choose.join(' ')}, then ${close.join(' ')}, from ${from}`;
+      await page.eval(from === 'pieces' ? 'document.getElementById("pieces").focus()'
+        : `[...document.querySelectorAll('#board button')].find((b) => b.textContent === ${JSON.stringify(from)}).focus()`);
+      await page.eval('document.getElementById("menu-0").focus()');
+      for (const key of choose)
+        await pressKey(page, key);
+      await page.waitFor(openDialog, `the dialog of ${what}`);
+      for (const key of close)
+        await pressKey(page, key);
+      await page.waitFor(`!${openDialog} && !pommletTest.busy()`, `the dialog of ${what} to close`);
+      assert.equal(await focused(), from, what);
+    }
+    // A game's message: Give up from the menu while the board has the focus.
+    await clickButton(page, 'Computer start', '#board');
+    await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN} && !pommletTest.busy()`, 'the computer to move', 20000);
+    await page.eval('document.getElementById("pieces").focus()');
+    await page.eval('document.getElementById("menu-0").focus()');
+    await pressKey(page, 'ArrowDown');
+    await pressKey(page, 'g');
+    await pressKey(page, 'Enter');
+    assert.equal(await messageText(page), 'Try again!');
+    await pressKey(page, 'Enter');
+    await page.waitFor(IDLE, 'a new game');
+    assert.equal(await focused(), 'pieces', 'after the message');
     assertNoErrors(page);
   });
 
