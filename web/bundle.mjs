@@ -117,9 +117,8 @@ export function bundle(options) {
     files.set(name, recompressPng(readFileSync(file)));
   }
   const cache = cacheName(files);
-  // The icons are for installing, which the browser does with the network; the game needs the rest.
-  const icons = new Set(options.icon.map((pair) => pair.split('=')[1]));
-  const names = ['./', ...[...files.keys()].filter((name) => !icons.has(name))];
+  // Every file, the icons too (an installed game shows them offline); the page once, as './'.
+  const names = ['./', ...[...files.keys()].filter((name) => name !== 'index.html')];
   const worker = `const CACHE=${JSON.stringify(cache)},FILES=${JSON.stringify(names)};\n` +
     minify(options.esbuild, readFileSync(options.worker, 'utf8'), 'js');
   rmSync(options.out, { recursive: true, force: true });

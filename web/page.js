@@ -1010,9 +1010,10 @@
     if (hooks)
       exposeHooks();
     document.body.dataset.ready = 'true';
-    // Kept for offline play; a new build is picked up on the next visit.
+    // Kept for offline play; a new build is picked up on the next visit: the worker's script is checked
+    // past the HTTP cache, whatever the server's caching headers.
     if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play: ${error.message}`));
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => console.warn(`offline play: ${error.message}`));
   }
 
   function fail(error) {

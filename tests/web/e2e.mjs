@@ -816,32 +816,66 @@ describe('offline', () => {
     }
   });
 
-  test('a new build is picked up on the next visit', async () => {
-    const builds = mkdtempSync(join(tmpdir(), 'pommlet-builds-'));
-    const [oldBuild, newBuild] = [join(builds, 'old'), join(builds, 'new')];
-    cpSync(folder, oldBuild, { recursive: true });
-    cpSync(folder, newBuild, { recursive: true });
-    // Another build: other content, so another cache.
-    writeFileSync(join(newBuild, 'index.html'), readFileSync(join(newBuild, 'index.html'), 'utf8').replace('</body>', '<!--new--></body>'));
-    writeFileSync(join(newBuild, 'sw.js'), readFileSync(join(newBuild, 'sw.js'), 'utf8').replace(/pommlet-page-[0-9a-f]+/, 'pommlet-page-0000000000000000'));
-    let current = oldBuild;
-    const own = await serve(() => current);
+  // How servers let browsers keep files: not at all, by the age of the file (a month-old Last-Modified and
+  // no Cache-Control, as python's http.server answers), or for a year.
+  const MONTH_AGO = new Date(Date.now() - 30 * 24 * 3600 * 1000).toUTCString();
+  const CACHING = {
+    'no caching': { 'Cache-Control': 'no-cache' },
+    'kept by the file\'s age': { 'Last-Modified': MONTH_AGO },
+    'kept for a year': { 'Cache-Control': 'public, max-age=31536000', 'Last-Modified': MONTH_AGO },
+  };
+
+  for (const [name, caching] of Object.entries(CACHING)) {
+    test(`a new build is picked up on the second visit after it is published (${name})`, async () => {
+      const builds = mkdtempSync(join(tmpdir(), 'pommlet-builds-'));
+      const [oldBuild, newBuild] = [join(builds, 'old'), join(builds, 'new')];
+      cpSync(folder, oldBuild, { recursive: true });
+      cpSync(folder, newBuild, { recursive: true });
+      // Another build: other content, so another cache.
+      writeFileSync(join(newBuild, 'index.html'), readFileSync(join(newBuild, 'index.html'), 'utf8').replace('</body>', '<!--new--></body>'));
+      writeFileSync(join(newBuild, 'sw.js'), readFileSync(join(newBuild, 'sw.js'), 'utf8').replace(/pommlet-page-[0-9a-f]+/, 'pommlet-page-0000000000000000'));
+      let current = oldBuild;
+      const own = await serve(() => current, caching);
+      const other = await Browser.launch();
+      try {
+        const page = await openPage(other, SCREENS.desktop, own.url);
+        await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
+        current = newBuild;
+        // The first visit after: the old build, while the new one is fetched and takes over.
+        await page.goto(own.url);
+        await page.waitFor(READY, 'the game to start');
+        await page.waitFor(`caches.keys().then((keys) => keys.join() === 'pommlet-page-0000000000000000')`, 'the new build to take over');
+        await page.goto(own.url);
+        await page.waitFor(READY, 'the game to start');
+        assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
+        assertNoErrors(page);
+      } finally {
+        await other.close();
+        own.server.close();
+        rmSync(builds, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test('the service worker keeps every file, the icons too, each fetched once', async () => {
+    const own = await serve(folder);
     const other = await Browser.launch();
     try {
       const page = await openPage(other, SCREENS.desktop, own.url);
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
-      current = newBuild;
-      await page.reload();
-      await page.waitFor(READY, 'the game to start');
-      await page.waitFor(`caches.keys().then((keys) => keys.join() === 'pommlet-page-0000000000000000')`, 'the new build to take over');
-      await page.reload();
-      await page.waitFor(READY, 'the game to start');
-      assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
+      const kept = await page.eval(`caches.keys().then((keys) => caches.open(keys[0]))
+        .then((cache) => cache.keys()).then((requests) => requests.map((r) => new URL(r.url).pathname).sort())`);
+      assert.deepEqual(kept, ['/', '/12Pommlet.ico', '/icon-192.png', '/icon-512.png', '/manifest.webmanifest', '/pommlet.wasm']);
+      // The worker fetched each file once past the browser's cache, and the page never as index.html.
+      assert.deepEqual(own.fresh.filter((path) => path !== '/sw.js').sort(), kept, 'fetched past the cache');
+      assert.ok(!own.requests.includes('/index.html'), `the requests: ${own.requests}`);
+      // The page under its own name comes from the worker too.
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      assert.ok(await page.eval('fetch("index.html").then((r) => r.text()).then((t) => t.includes("pommletWasm"))'), 'index.html offline');
       assertNoErrors(page);
     } finally {
       await other.close();
       own.server.close();
-      rmSync(builds, { recursive: true, force: true });
     }
   });
 });
