@@ -40,6 +40,7 @@ const SCREENS = {
   desktop: { width: 1280, height: 800 },
   phone: { width: 390, height: 844, scale: 3, touch: true },
   landscape: { width: 844, height: 390, scale: 3, touch: true },
+  small: { width: 320, height: 568, scale: 2, touch: true },
 };
 
 // The move of perfect play for the pieces left in each stack, from the tests' one perfect player (nim_move,
@@ -165,6 +166,9 @@ async function openPage(browser, screen = SCREENS.desktop, url = server.url) {
   return page;
 }
 
+// How far a device pixel's colour may be from its board pixel's where the raster sets it a shade off.
+const SHADE = 8;
+
 // The canvas's pixels against the screenshot: each board pixel is a square of k by k device pixels, for a
 // whole k, but under the buttons and on the board's outermost ring of device pixels (where the lines around
 // it may blend in). Chromium's raster may set a few rows a shade off (under 1 in 100 pixels at 3 device
@@ -187,6 +191,7 @@ async function assertSharp(page, screen) {
   const y0 = Math.round(info.top * ratio);
   let differ = 0;
   let first = null;
+  let wrong = null;
   for (let y = 1; y < info.h * k - 1; ++y)
     for (let x = 1; x < info.w * k - 1; ++x) {
       const cx = (x0 + x) / ratio;
@@ -195,13 +200,18 @@ async function assertSharp(page, screen) {
         continue;
       const s = ((y0 + y) * shot.width + x0 + x) * 3;
       const c = (Math.floor(y / k) * info.w + Math.floor(x / k)) * 3;
-      if (shot.pixels[s] !== rgb[c] || shot.pixels[s + 1] !== rgb[c + 1] || shot.pixels[s + 2] !== rgb[c + 2]) {
+      const off = Math.max(...[0, 1, 2].map((i) => Math.abs(shot.pixels[s + i] - rgb[c + i])));
+      if (off > 0) {
         differ += 1;
         first = first || `device pixel (${x},${y})`;
       }
+      if (off > SHADE && !wrong)
+        wrong = `device pixel (${x},${y}) is ${shot.pixels.slice(s, s + 3).join()} for board pixel ${rgb.slice(c, c + 3).join()}`;
     }
   const total = (info.w * k - 2) * (info.h * k - 2);
   assert.ok(differ < total / 100, `${differ} of ${total} device pixels differ from the board at ${k}x, first ${first}`);
+  // A board row or column drawn a device pixel short or long moves the picture against the board: far off.
+  assert.equal(wrong, null, `at ${k}x`);
   return k;
 }
 
@@ -215,21 +225,41 @@ const outside = (page) => page.eval(`(() => {
   }
   return out; })()`);
 
-// An open dialog: inside the window, every button's text inside its button and, on a touch screen, every
-// button at least a finger high.
+// An open dialog: inside the window, nothing of it cut off at its sides nor shown smaller than its font,
+// every button's text inside its button and, on a touch screen, every button and radio button's label at
+// least a finger high, the labels one against the next.
 async function assertDialogFits(page, touch) {
   const dialog = await page.eval(`(() => { const d = [...document.querySelectorAll('dialog[open]')].pop();
     const r = d.getBoundingClientRect();
+    const rect = (el) => { const q = el.getBoundingClientRect(); return [q.left, q.top, q.right, q.bottom]; };
     return { box: [r.left, r.top, r.right, r.bottom], window: [innerWidth, innerHeight],
+      scrolls: d.scrollWidth > d.clientWidth, zoom: getComputedStyle(d).zoom,
+      items: [...d.querySelectorAll('.client *, .text, .buttons button')].filter((el) => el.getClientRects().length)
+        .map((el) => [el.textContent.slice(0, 30), rect(el), el.tagName === 'BUTTON' ? null : parseFloat(getComputedStyle(el).fontSize)]),
       buttons: [...d.querySelectorAll('button')].map((b) => { const q = b.getBoundingClientRect();
-        return [b.textContent, q.height, b.scrollWidth <= b.clientWidth]; }) }; })()`);
+        return [b.textContent, q.height, b.scrollWidth <= b.clientWidth]; }),
+      radios: [...d.querySelectorAll('label')].map((l) => [l.textContent, rect(l)]) }; })()`);
   const [l, t, r, b] = dialog.box;
   assert.ok(l >= 0 && t >= 0 && r <= dialog.window[0] && b <= dialog.window[1], `dialog ${dialog.box} in ${dialog.window}`);
+  assert.equal(dialog.scrolls, false, 'nothing to scroll to at the sides');
+  assert.equal(dialog.zoom, '1', 'shown at its size');
+  // A button's label may be set a little smaller to fit its button, as the templates' narrow font would be.
+  for (const [text, [from, , to], size] of dialog.items) {
+    assert.ok(from >= l - 0.5 && to <= r + 0.5, `"${text}" (${from} to ${to}) inside the dialog (${l} to ${r})`);
+    assert.ok(size === null || size >= 11, `"${text}" at ${size} px`);
+  }
   for (const [text, height, fits] of dialog.buttons) {
     assert.ok(fits, `"${text}" fits its button`);
     if (touch)
       assert.ok(height >= 44 - 0.01 * 44, `"${text}" is ${height} px high`);
   }
+  if (touch)
+    dialog.radios.forEach(([text, [, top, , bottom]], i) => {
+      assert.ok(bottom - top >= 44 - 0.01 * 44, `"${text}" is ${bottom - top} px high`);
+      const next = dialog.radios[i + 1];
+      if (next)
+        assert.ok(Math.abs(next[1][1] - bottom) < 1, `no gap between "${text}" and "${next[0]}" (${bottom} to ${next[1][1]})`);
+    });
 }
 
 async function assertAccessible(page, what) {
@@ -268,6 +298,24 @@ async function ownPage(t, screen = SCREENS.desktop) {
     await page.close();
     own.server.close();
   });
+  return page;
+}
+
+// A page of its own whose storage refuses every write, started. Closed after the test.
+async function refusingPage(t, screen = SCREENS.desktop) {
+  const own = await serve(folder);
+  const page = await browser.newPage();
+  t.after(async () => {
+    await page.close();
+    own.server.close();
+  });
+  await page.enable();
+  await page.addHooks();
+  await page.setScreen(screen);
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source:
+    'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
+  await page.goto(own.url);
+  await page.waitFor(READY, 'the game to start');
   return page;
 }
 
@@ -313,6 +361,14 @@ describe('with a mouse and keys', () => {
     for (const word of ['Speed', 'Slow', 'Normal', 'Fast'])
       assert.ok(text.includes(word), text);
     assert.equal(await page.eval('document.querySelector("dialog[open] input[value=\'1\']").checked'), true, 'Normal checked');
+    // For a screen reader the three are one group, named by the box around them.
+    await page.send('Accessibility.enable');
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const below = (n) => (n.childIds || []).flatMap((id) => (byId.has(id) ? [byId.get(id), ...below(byId.get(id))] : []));
+    const group = nodes.find((n) => n.role?.value === 'radiogroup' && !n.ignored);
+    assert.equal(group?.name?.value, 'Speed', 'a radio group named Speed');
+    assert.deepEqual(below(group).filter((n) => n.role?.value === 'radio').map((n) => n.name?.value), ['Slow', 'Normal', 'Fast']);
     await page.clickSelector('dialog[open] input[value="2"]');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.waitFor('pommletTest.interval() === 300', 'the fast period');
@@ -534,18 +590,7 @@ describe('with a mouse and keys', () => {
   });
 
   test('a storage that refuses writes: play goes on, said once', async (t) => {
-    const own = await serve(folder);
-    const refused = await browser.newPage();
-    t.after(async () => {
-      await refused.close();
-      own.server.close();
-    });
-    await refused.enable();
-    await refused.addHooks();
-    await refused.send('Page.addScriptToEvaluateOnNewDocument', { source:
-      'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
-    await refused.goto(own.url);
-    await refused.waitFor(READY, 'the game to start');
+    const refused = await refusingPage(t);
     assert.equal(await refused.eval('document.getElementById("notice").hidden'), true, 'no notice before a write');
     for (let i = 0; i < 2; ++i) {
       await menu(refused, 'file', 'option');
@@ -583,13 +628,13 @@ describe('with a mouse and keys', () => {
   });
 });
 
-describe('on three screens', () => {
+describe('on every screen', () => {
   for (const [name, screen] of Object.entries(SCREENS)) {
     test(`${name}: it all fits, the board is sharp, the dialogs fit and pass axe-core`, async () => {
       const page = await openPage(browser, screen);
       assert.deepEqual(await outside(page), [], 'outside the window');
       const k = await assertSharp(page, screen);
-      assert.equal(k, screen.scale === 3 ? 2 : 1, 'device pixels per board pixel');
+      assert.equal(k, screen.scale === 3 && screen.width > 320 ? 2 : 1, 'device pixels per board pixel');
       if (shots) {
         mkdirSync(shots, { recursive: true });
         const shot = await page.send('Page.captureScreenshot', { format: 'png' });
@@ -599,6 +644,19 @@ describe('on three screens', () => {
       const touch = Boolean(screen.touch);
       if (touch) {
         assert.equal(await page.eval('getComputedStyle(document.querySelector(".hint")).display'), 'block', 'the touch line');
+        // Each board button answers a finger over 44 x 44 CSS pixels, and nothing lies over that area.
+        const targets = await page.eval(`[...document.querySelectorAll('#board button')].map((b) => {
+          const q = b.getBoundingClientRect(); const h = b.querySelector('.hit').getBoundingClientRect();
+          const box = [Math.min(q.left, h.left), Math.min(q.top, h.top), Math.max(q.right, h.right), Math.max(q.bottom, h.bottom)];
+          const x = (box[0] + box[2]) / 2;
+          const answers = [box[1] + 1, (box[1] + box[3]) / 2, box[3] - 1].map((y) => b.contains(document.elementFromPoint(x, y)));
+          return [b.textContent, box[2] - box[0], box[3] - box[1], answers]; })`);
+        for (const [text, width, height, answers] of targets) {
+          assert.ok(width >= 44 - 0.01 * 44 && height >= 44 - 0.01 * 44, `"${text}" answers ${width} x ${height} px`);
+          assert.deepEqual(answers, [true, true, true], `"${text}" answers at the top, middle and foot of its area`);
+        }
+        for (const width of await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.getBoundingClientRect().width)'))
+          assert.ok(width >= 44, `a menu title ${width} px wide`);
         for (const height of await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.getBoundingClientRect().height)'))
           assert.ok(height >= 44, `a menu title ${height} px high`);
       }
@@ -625,6 +683,83 @@ describe('on three screens', () => {
     });
   }
 
+  // Phones' device-pixel ratios where a board pixel's length in CSS pixels is no 64th of a pixel (390 x 844
+  // at 3 is the phone screen above): every
+  // board pixel a square of whole device pixels all the same, no row or column short or long. The screen's
+  // size, its ratio, and the device pixels per board pixel that fit.
+  test('the board is on the device-pixel grid at 3, 2.8125 and 2.625 device pixels per CSS pixel', async (t) => {
+    const page = await ownPage(t);
+    const rows = [
+      [360, 780, 3, 2],
+      [740, 360, 3, 2],
+      [300, 600, 3, 1],
+      [412, 915, 2.625, 2],
+      [384, 854, 2.8125, 2],
+    ];
+    for (const [width, height, scale, k] of rows) {
+      const screen = { width, height, scale, touch: true };
+      await page.setScreen(screen);
+      await page.goto(page.origin);
+      await page.waitFor(READY, 'the game to start');
+      await page.waitFor(`Math.abs(devicePixelRatio - ${scale}) < 1e-6`, `the ratio ${scale}`);
+      assert.equal(await assertSharp(page, screen), k, `${width} x ${height} at ${scale}`);
+    }
+    assertNoErrors(page);
+  });
+
+  // The notice that the storage cannot be written, on a narrow phone and one held sideways: under the
+  // status line, as wide as the game, the window not stretched by it, everything inside the screen and
+  // the board still on whole device pixels.
+  for (const [name, screen] of [['small', SCREENS.small], ['sideways', { width: 740, height: 360, scale: 3, touch: true }]]) {
+    test(`${name}: the notice that the storage cannot be written stays inside the game`, async (t) => {
+      const refused = await refusingPage(t, screen);
+      const frameWidth = await refused.eval('document.getElementById("frame").getBoundingClientRect().width');
+      await menu(refused, 'file', 'option', true);
+      await refused.waitFor('document.querySelector("dialog[open]")', 'Option');
+      await tapButton(refused, 'OK', 'dialog[open]');
+      await refused.waitFor('!document.getElementById("notice").hidden && !pommletTest.busy()', 'the notice');
+      const laid = await refused.eval(`(() => { const r = (id) => { const q = document.getElementById(id).getBoundingClientRect();
+        return [q.left, q.top, q.right, q.bottom]; };
+        return { frame: r('frame'), board: r('boardbox'), notice: r('notice'), window: [innerWidth, innerHeight] }; })()`);
+      assert.ok(laid.frame[2] - laid.frame[0] <= frameWidth + 0.01, `the window ${laid.frame[2] - laid.frame[0]} px wide, ${frameWidth} before`);
+      assert.ok(laid.notice[0] >= laid.frame[0] && laid.notice[2] <= laid.frame[2], `the notice ${laid.notice} inside the window ${laid.frame}`);
+      assert.ok(laid.notice[3] <= laid.window[1] && laid.frame[3] <= laid.window[1], `the notice ${laid.notice} on the screen (${laid.window})`);
+      assert.deepEqual(await outside(refused), [], 'outside the window');
+      await assertSharp(refused, screen);
+      if (shots) {
+        mkdirSync(shots, { recursive: true });
+        const shot = await refused.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(join(shots, `notice-${name}.png`), Buffer.from(shot.data, 'base64'));
+      }
+      assertNoErrors(refused);
+    });
+  }
+
+  // A finger on the board while a menu is open closes the menu and does nothing more.
+  test('phone: a tap outside an open menu only closes it', async (t) => {
+    const page = await ownPage(t, SCREENS.phone);
+    const rows = [
+      ['a piece', async () => piecePoint(page, 0, 0)],
+      ['Computer start', async () => (await buttonAt(page, 'Computer start', '#board')).slice(0, 2)],
+    ];
+    for (const [what, where] of rows) {
+      const [x, y] = await where();
+      await page.touch(...await page.centreOf('#menu-0'));
+      await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
+      const calls = await page.eval('pommletTest.calls.length');
+      await page.touch(x, y);
+      await page.waitFor('document.getElementById("popup-0").hidden', `the menu to close on a tap on ${what}`);
+      // A tap that acts calls the game at once; wait for one more call that would show it, to its deadline.
+      await assert.rejects(page.waitFor(`pommletTest.calls.length > ${calls}`, 'no call', 500), /waited/, `a tap on ${what} acted`);
+      assert.deepEqual(await page.eval(`[pommletTest.piece(0, 0), pommletTest.phase()]`), [0, PHASE_NOT_STARTED], what);
+    }
+    // With the menu closed, the same tap acts.
+    const point = await piecePoint(page, 0, 0);
+    await page.touch(point[0], point[1]);
+    await page.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
+    assertNoErrors(page);
+  });
+
   test('phone: a whole game by touch alone, a long press taking the selection', async () => {
     const page = await openPage(browser, SCREENS.phone);
     await page.eval(`window.menus = 0; document.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menus += 1; })`);
@@ -637,11 +772,11 @@ describe('on three screens', () => {
     await page.waitFor(IDLE, 'a new game');
     assert.equal(await page.eval('window.menus'), 0, 'no menu of the browser\'s own');
     assert.equal(await page.eval('getSelection().toString()'), '', 'no text selected');
-    // A tap in the larger area below "Computer start" presses it; a long press with nothing selected takes nothing.
-    const below = await page.eval(`(() => { const r = [...document.querySelectorAll('#board button')]
-      .find((b) => b.textContent === 'Computer start').getBoundingClientRect(); return [r.left + 10, r.bottom + 4, r.height]; })()`);
-    assert.ok(below[2] < 20, `the button keeps its size on the board (${below[2]} px)`);
-    await page.touch(below[0], below[1]);
+    // A tap in the larger area above "Computer start" (the green between it and the pieces) presses it.
+    const above = await page.eval(`(() => { const r = [...document.querySelectorAll('#board button')]
+      .find((b) => b.textContent === 'Computer start').getBoundingClientRect(); return [r.left + 10, r.top - 4, r.height]; })()`);
+    assert.ok(above[2] < 20, `the button keeps its size on the board (${above[2]} px)`);
+    await page.touch(above[0], above[1]);
     await page.waitFor(`pommletTest.phase() >= ${PHASE_COMPUTER}`, 'the computer to start');
     assertNoErrors(page);
     await page.close();
