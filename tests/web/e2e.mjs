@@ -1,14 +1,16 @@
 // The browser page end to end in headless chromium. At 1280 x 800 with a mouse and keys: a whole game won
 // by clicks with perfect play, the computer's pick shown for one tick, the end message over the final
 // position with the tallies (stored before it shows) and input held back under it, a reload that keeps
-// them, the dialogs' validation, a storage that refuses writes, the keyboard. On three screens (that one,
-// a phone at 3 device pixels per CSS pixel held upright and sideways, by touch): everything inside the
-// window, the board at a whole number of device pixels per board pixel and sharp, the dialogs inside the
-// window with buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules.
-// Two tabs winning at once; offline play once the service worker has the page, and a new build picked up
-// on the next visit; no test entry points without a test. Screenshots of the three screens go to
-// SHOTS_FOLDER. Every test has a page of its own and runs alone by name (--test-name-pattern). NIM_MOVE is
-// the tests' perfect player (build/test/tests/support/nim_move).
+// them, the dialogs' validation, a storage that refuses writes, the keyboard, the menu bar by keys and
+// the focus after each command. On four screens (that one, a phone at 3 device pixels per CSS pixel held
+// upright and sideways, and a 320 px phone, by touch): everything inside the window, the board at a whole
+// number of device pixels per board pixel and sharp, the dialogs inside the window with their text whole
+// and buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules; the
+// board on the device-pixel grid at the phones' odd ratios; the storage notice inside the game. Two tabs
+// winning at once; offline play once the service worker has the page, and a new build picked up on the
+// second visit whatever the server's caching headers; no test entry points without a test. Screenshots
+// of the screens and the notice go to SHOTS_FOLDER. Every test has a page of its own and runs alone by
+// name (--test-name-pattern). NIM_MOVE is the tests' perfect player (build/test/tests/support/nim_move).
 // Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
