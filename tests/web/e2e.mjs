@@ -737,29 +737,31 @@ describe('on every screen', () => {
     });
   }
 
-  // A finger on the board while a menu is open closes the menu and does nothing more.
+  // A finger on the board while a menu is open closes the menu and does nothing more: tapped again with the
+  // menu closed, the target acts once, so the first tap called nothing (calls run in the order of input).
   test('phone: a tap outside an open menu only closes it', async (t) => {
-    const page = await ownPage(t, SCREENS.phone);
+    // A piece of the rightmost column, clear of the File menu, which opens over the left of the board.
+    const piece = async (page) => [(await page.eval('pommletTest.rotation()') + 2) % 3, 0];
     const rows = [
-      ['a piece', async () => piecePoint(page, 0, 0)],
-      ['Computer start', async () => (await buttonAt(page, 'Computer start', '#board')).slice(0, 2)],
+      ['a piece', async (page) => piecePoint(page, ...await piece(page)),
+        async (page) => `pommletTest.piece(${(await piece(page)).join(', ')}) === 1`, 'pommlet_click'],
+      ['Computer start', async (page) => (await buttonAt(page, 'Computer start', '#board')).slice(0, 2),
+        async () => `pommletTest.phase() >= ${PHASE_COMPUTER}`, 'pommlet_command'],
     ];
-    for (const [what, where] of rows) {
-      const [x, y] = await where();
+    for (const [what, where, acted, call] of rows) {
+      const page = await ownPage(t, SCREENS.phone);
+      const [x, y] = await where(page);
       await page.touch(...await page.centreOf('#menu-0'));
       await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
-      const calls = await page.eval('pommletTest.calls.length');
+      const mark = await page.eval('pommletTest.calls.length');
       await page.touch(x, y);
       await page.waitFor('document.getElementById("popup-0").hidden', `the menu to close on a tap on ${what}`);
-      // A tap that acts calls the game at once; wait for one more call that would show it, to its deadline.
-      await assert.rejects(page.waitFor(`pommletTest.calls.length > ${calls}`, 'no call', 500), /waited/, `a tap on ${what} acted`);
-      assert.deepEqual(await page.eval(`[pommletTest.piece(0, 0), pommletTest.phase()]`), [0, PHASE_NOT_STARTED], what);
+      await page.touch(x, y);
+      await page.waitFor(await acted(page), `a tap on ${what} with the menu closed`);
+      const calls = await page.eval(`pommletTest.calls.slice(${mark}).map((c) => c.name)`);
+      assert.equal(calls.filter((name) => name === call).length, 1, `${what}: ${calls}`);
+      assertNoErrors(page);
     }
-    // With the menu closed, the same tap acts.
-    const point = await piecePoint(page, 0, 0);
-    await page.touch(point[0], point[1]);
-    await page.waitFor('pommletTest.piece(0, 0) === 1', 'the piece selected');
-    assertNoErrors(page);
   });
 
   test('phone: a whole game by touch alone, a long press taking the selection', async () => {
