@@ -1,8 +1,8 @@
 // Puts the page together for the web server, from the sources as they are: index.html with the style
-// sheet and the scripts minified (esbuild) and inlined, so the text arrives in one request; the module and
+// sheets and the scripts minified (esbuild) and inlined, so the text arrives in one request; the module and
 // the other files copied; the icons recompressed; and the service worker, told the page's files and a
 // cache name made from their content. Run by web/CMakeLists.txt:
-//   node bundle.mjs --esbuild ESBUILD --html INDEX --css CSS --script JS... --worker SW
+//   node bundle.mjs --esbuild ESBUILD --html INDEX --css CSS... --script JS... --worker SW
 //                   --copy FILE... --icon PNG=NAME... --out FOLDER
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -11,7 +11,7 @@ import { basename, join } from 'node:path';
 import { deflateSync, inflateSync } from 'node:zlib';
 
 function parseArguments(argv) {
-  const options = { script: [], copy: [], icon: [] };
+  const options = { css: [], script: [], copy: [], icon: [] };
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
     const value = argv[i + 1];
@@ -23,7 +23,7 @@ function parseArguments(argv) {
       options[name] = value;
   }
   for (const name of ['esbuild', 'html', 'css', 'worker', 'out'])
-    if (!options[name])
+    if (!options[name] || options[name].length === 0)
       throw new Error(`bundle: --${name} is missing`);
   return options;
 }
@@ -104,7 +104,7 @@ export function cacheName(files) {
 
 export function bundle(options) {
   const files = new Map();
-  const css = minify(options.esbuild, readFileSync(options.css, 'utf8'), 'css');
+  const css = minify(options.esbuild, options.css.map((file) => readFileSync(file, 'utf8')).join('\n'), 'css');
   const js = options.script.map((file) => minify(options.esbuild, readFileSync(file, 'utf8'), 'js')).join(';\n');
   const html = readFileSync(options.html, 'utf8')
     .replace('<!--page.css-->', () => inlined('style', css))
@@ -117,9 +117,8 @@ export function bundle(options) {
     files.set(name, recompressPng(readFileSync(file)));
   }
   const cache = cacheName(files);
-  // The icons are for installing, which the browser does with the network; the game needs the rest.
-  const icons = new Set(options.icon.map((pair) => pair.split('=')[1]));
-  const names = ['./', ...[...files.keys()].filter((name) => !icons.has(name))];
+  // Every file, the icons too (an installed game shows them offline); the page once, as './'.
+  const names = ['./', ...[...files.keys()].filter((name) => name !== 'index.html')];
   const worker = `const CACHE=${JSON.stringify(cache)},FILES=${JSON.stringify(names)};\n` +
     minify(options.esbuild, readFileSync(options.worker, 'utf8'), 'js');
   rmSync(options.out, { recursive: true, force: true });

@@ -42,7 +42,7 @@
   // ---- The browser's storage, for the module's settings store. A value that is not a 32-bit number
   // reads as absent (-1), so the default applies.
   function readSetting(key) {
-    let text = null;
+    let text;
     try {
       text = window.localStorage.getItem(key);
     } catch (e) {
@@ -207,10 +207,30 @@
     document.documentElement.style.setProperty('--dpr', String(ratio));
     const scale = boardScale();
     const devicePixels = scale * ratio;
-    canvas.classList.toggle('smooth', Math.abs(devicePixels - Math.round(devicePixels)) > 1e-3 || devicePixels < 1);
+    const whole = Math.abs(devicePixels - Math.round(devicePixels)) <= 1e-3 && devicePixels >= 1;
+    canvas.classList.toggle('smooth', !whole);
+    // The canvas at the board's own size, scaled to its box: by exactly a whole number of device pixels
+    // per board pixel where that fits. Its box's length in CSS pixels is kept in 64ths of a pixel, which
+    // at 3 or 2.625 device pixels per CSS pixel is a shade off a whole number of device pixels, and a
+    // board drawn to it would gain or lose a device pixel row somewhere.
+    canvas.style.transform = `scale(${whole ? Math.round(devicePixels) / ratio : scale})`;
     snapToDevicePixels(ratio);
     placeHitAreas(scale);
     window.matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', fitToScreen, { once: true });
+  }
+
+  // The notice stands under the status line, as wide as the game: the board makes room for its height,
+  // which depends on the board's width in turn, until the two agree.
+  function fitNotice() {
+    const notice = $('notice');
+    const root = document.documentElement;
+    for (let tries = 0; tries < 4; ++tries) {
+      const height = notice.hidden ? 0 : notice.getBoundingClientRect().height;
+      if (Math.abs(parseFloat(getComputedStyle(root).getPropertyValue('--notice-h')) - height) < 0.5)
+        break;
+      root.style.setProperty('--notice-h', `${height}px`);
+    }
+    fitToScreen();
   }
 
   // The window is centred, which may put the board between two device pixels, where every board pixel would
@@ -305,17 +325,101 @@
       piecesBox.removeAttribute('aria-activedescendant');
   }
 
-  // ---- Dialogs, built from the program's own templates. On a touch screen the push buttons grow to a
-  // finger's height, and whatever lies below or beside them moves down with them.
-  function stretchForTouch(tmpl) {
-    const grow = [];
-    if (coarse.matches)
-      for (const item of tmpl.items)
-        if ((item.kind === R.kind.PUSH || item.kind === R.kind.DEFPUSH) && item.cy < TOUCH_TARGET_PX)
-          grow.push({ top: item.y, bottom: item.y + item.cy, extra: TOUCH_TARGET_PX - item.cy });
-    return (y) => grow.reduce((at, g) => at + (y > g.top ? g.extra / 2 : 0) + (y >= g.bottom ? g.extra / 2 : 0), y);
+  // ---- Dialogs, built from the program's own templates. On a touch screen the push buttons and the radio
+  // buttons grow to a finger's height (a radio button's label down to the next one, with no gap between
+  // them), and whatever lies below or beside them moves down with them.
+  const inside = (item, box) => item.x >= box.x && item.y >= box.y && item.x < box.x + box.cx && item.y < box.y + box.cy;
+
+  // An item's height as laid out: a radio button's label on a touch screen reaches the next one below it.
+  function heightOf(item, tmpl) {
+    if (!coarse.matches || item.kind !== R.kind.RADIO)
+      return item.cy;
+    const below = tmpl.items.filter((o) => o.kind === R.kind.RADIO && o.x === item.x && o.y > item.y && o.y - item.y <= 2 * item.cy);
+    return below.length ? Math.min(...below.map((o) => o.y)) - item.y : item.cy;
   }
 
+  // The template's heights stretched, top to bottom, so that each of those targets is a finger high: a
+  // map from the template's y to the dialog's, the same for items side by side.
+  function stretchForTouch(tmpl) {
+    const grow = coarse.matches
+      ? tmpl.items.filter((item) => item.kind === R.kind.PUSH || item.kind === R.kind.DEFPUSH || item.kind === R.kind.RADIO)
+        .map((item) => ({ top: item.y, bottom: item.y + heightOf(item, tmpl) })).sort((a, b) => a.top - b.top)
+      : [];
+    const points = [...new Set(grow.flatMap((g) => [g.top, g.bottom]))].sort((a, b) => a - b);
+    // Each stretch between two points, at first its own height.
+    const lengths = points.slice(1).map((p, i) => p - points[i]);
+    const between = (g) => lengths.map((_, i) => i).filter((i) => points[i] >= g.top && points[i + 1] <= g.bottom);
+    for (const g of grow) {
+      const spans = between(g);
+      const have = spans.reduce((sum, i) => sum + lengths[i], 0);
+      if (have < TOUCH_TARGET_PX)
+        for (const i of spans)
+          lengths[i] += ((TOUCH_TARGET_PX - have) * (points[i + 1] - points[i])) / (g.bottom - g.top);
+    }
+    return (y) => {
+      let at = y;
+      for (let i = 0; i < lengths.length && y > points[i]; ++i)
+        at += ((lengths[i] - (points[i + 1] - points[i])) * Math.min(1, (y - points[i]) / (points[i + 1] - points[i])));
+      return at;
+    };
+  }
+
+  // The room a dialog has across: the window's width less a margin.
+  const dialogRoom = () => document.documentElement.clientWidth - 16;
+
+  function buildControl(item, tmpl, id, radioIndex) {
+    let el;
+    switch (item.kind) {
+    case R.kind.PUSH:
+    case R.kind.DEFPUSH:
+      el = document.createElement('button');
+      el.type = 'button';
+      el.textContent = item.text;
+      break;
+    case R.kind.GROUP:
+      el = document.createElement('fieldset');
+      el.appendChild(document.createElement('legend')).textContent = item.text;
+      if ((item.style & R.style.BS_CENTER) === R.style.BS_CENTER)
+        el.firstChild.style.margin = '0 auto';
+      break;
+    case R.kind.RADIO: {
+      el = document.createElement('label');
+      const input = document.createElement('input');
+      input.type = 'radio';
+      input.name = `radio-${id}`;
+      input.value = String(radioIndex);
+      el.append(input, item.text);
+      break;
+    }
+    case R.kind.EDIT:
+      el = document.createElement('input');
+      el.type = 'text';
+      el.readOnly = true;
+      // A box is named by the group box it stands in.
+      for (const box of tmpl.items.filter((g) => g.kind === R.kind.GROUP))
+        if (inside(item, box))
+          el.setAttribute('aria-label', box.text);
+      break;
+    case R.kind.ICON:
+      el = document.createElement('img');
+      el.src = '12Pommlet.ico';
+      el.alt = '';
+      break;
+    default:
+      el = document.createElement('div');
+      el.textContent = item.text;
+      if (item.style & R.style.SS_CENTER)
+        el.classList.add('center');
+      break;
+    }
+    if (item.exStyle & R.style.WS_EX_RIGHT)
+      el.style.textAlign = 'right';
+    return el;
+  }
+
+  // A dialog as its template lays it out, in pixels; or, where that is wider than the window, in reading
+  // order with its text wrapping, each group box holding what lies inside it and the push buttons in a
+  // row at the foot. Radio buttons are a group named by the group box around them, for a screen reader.
   function buildDialog(id, extraClass) {
     const tmpl = template(id);
     const dialog = document.createElement('dialog');
@@ -328,80 +432,72 @@
     dialog.setAttribute('aria-labelledby', caption.id);
     const client = document.createElement('div');
     client.className = 'client';
+    const flow = tmpl.cx + 2 > dialogRoom();
     const stretch = stretchForTouch(tmpl);
-    client.style.width = `${tmpl.cx}px`;
-    client.style.height = `${stretch(tmpl.cy)}px`;
+    if (flow) {
+      client.classList.add('flow');
+    } else {
+      client.style.width = `${tmpl.cx}px`;
+      client.style.height = `${stretch(tmpl.cy)}px`;
+    }
+    const groups = new Map(); // group box item -> { box: its element, radios: the radio buttons' group }
+    const groupOf = (item) => [...groups.keys()].find((box) => inside(item, box));
+    const buttonRow = document.createElement('div');
+    buttonRow.className = 'buttons';
     const controls = {};
     let radios = 0;
-    for (const item of tmpl.items) {
-      let el;
-      switch (item.kind) {
-      case R.kind.PUSH:
-      case R.kind.DEFPUSH:
-        el = document.createElement('button');
-        el.type = 'button';
-        el.textContent = item.text;
-        break;
-      case R.kind.GROUP:
-        el = document.createElement('fieldset');
-        el.setAttribute('aria-hidden', 'true');
-        el.appendChild(document.createElement('legend')).textContent = item.text;
-        if ((item.style & R.style.BS_CENTER) === R.style.BS_CENTER)
-          el.firstChild.style.margin = '0 auto';
-        break;
-      case R.kind.RADIO: {
-        el = document.createElement('label');
-        const input = document.createElement('input');
-        input.type = 'radio';
-        input.name = `radio-${id}`;
-        input.value = String(radios++);
-        el.append(input, item.text);
-        break;
+    const order = flow ? [...tmpl.items].sort((a, b) => a.y - b.y || a.x - b.x) : tmpl.items;
+    // Group boxes first, so that what lies inside one finds it.
+    for (const item of order.filter((i) => i.kind === R.kind.GROUP)) {
+      const box = buildControl(item, tmpl, id, 0);
+      const legend = box.querySelector('legend');
+      legend.id = `legend-${id}-${groups.size}`;
+      groups.set(item, { box, legend, radios: null });
+    }
+    for (const item of order) {
+      const el = item.kind === R.kind.GROUP ? groups.get(item).box : buildControl(item, tmpl, id, radios);
+      if (item.kind === R.kind.RADIO)
+        radios += 1;
+      if (!flow) {
+        el.style.left = `${item.x}px`;
+        el.style.top = `${stretch(item.y)}px`;
+        el.style.width = `${item.cx}px`;
+        el.style.height = `${stretch(item.y + heightOf(item, tmpl)) - stretch(item.y)}px`;
       }
-      case R.kind.EDIT:
-        el = document.createElement('input');
-        el.type = 'text';
-        el.readOnly = true;
-        // A box is named by the group box it stands in.
-        for (const box of tmpl.items.filter((g) => g.kind === R.kind.GROUP))
-          if (item.x >= box.x && item.y >= box.y && item.x < box.x + box.cx && item.y < box.y + box.cy)
-            el.setAttribute('aria-label', box.text);
-        break;
-      case R.kind.ICON:
-        el = document.createElement('img');
-        el.src = '12Pommlet.ico';
-        el.alt = '';
-        break;
-      default:
-        el = document.createElement('div');
-        el.textContent = item.text;
-        if (item.style & R.style.SS_CENTER)
-          el.classList.add('center');
-        break;
-      }
-      if (item.exStyle & R.style.WS_EX_RIGHT)
-        el.style.textAlign = 'right';
-      el.style.left = `${item.x}px`;
-      el.style.top = `${stretch(item.y)}px`;
-      el.style.width = `${item.cx}px`;
-      el.style.height = `${stretch(item.y + item.cy) - stretch(item.y)}px`;
       if (item.id !== -1)
         controls[item.id] = el;
-      client.appendChild(el);
+      const group = item.kind === R.kind.GROUP ? null : groups.get(groupOf(item));
+      if (flow && (item.kind === R.kind.PUSH || item.kind === R.kind.DEFPUSH)) {
+        buttonRow.appendChild(el);
+      } else if (group && item.kind === R.kind.RADIO) {
+        if (!group.radios) {
+          group.radios = document.createElement('div');
+          group.radios.className = 'radios';
+          group.radios.setAttribute('role', 'radiogroup');
+          group.radios.setAttribute('aria-labelledby', group.legend.id);
+          (flow ? group.box : client).appendChild(group.radios);
+        }
+        group.radios.appendChild(el);
+      } else if (flow && group) {
+        group.box.appendChild(el);
+      } else {
+        client.appendChild(el);
+      }
     }
+    // Laid out by the template, a group box is only a frame drawn around controls beside it; a screen
+    // reader hears its name from the controls.
+    if (!flow)
+      for (const { box } of groups.values())
+        box.setAttribute('aria-hidden', 'true');
+    if (buttonRow.childElementCount)
+      client.appendChild(buttonRow);
     dialog.append(caption, client);
     document.body.appendChild(dialog);
     return { dialog, controls };
   }
 
-  // A dialog wider than the window is shown smaller, and a label wider than its button is set smaller
-  // until it fits, as the templates' narrow font would have it.
+  // A label wider than its button is set smaller until it fits, as the templates' narrow font would have it.
   function fitDialog(dialog) {
-    dialog.style.zoom = '';
-    const room = document.documentElement.clientWidth - 16;
-    const width = dialog.offsetWidth;
-    if (width > room)
-      dialog.style.zoom = String(room / width);
     for (const button of dialog.querySelectorAll('.client button')) {
       button.style.fontSize = '';
       if (button.scrollWidth > button.clientWidth) {
@@ -411,21 +507,29 @@
     }
   }
 
+  // Shows a dialog modally; returns the function that closes it and gives the focus back to where it was
+  // when the dialog opened.
   function showDialog(dialog) {
+    const back = document.activeElement;
     dialog.showModal();
     fitDialog(dialog);
     const refit = () => fitDialog(dialog);
     window.addEventListener('resize', refit);
-    dialog.addEventListener('close', () => window.removeEventListener('resize', refit), { once: true });
+    return () => {
+      window.removeEventListener('resize', refit);
+      dialog.close();
+      dialog.remove();
+      focusBack(back);
+    };
   }
 
   // Shows a dialog modally; resolves with the id it was ended with. Escape is Cancel.
   function doModal(built, onCommand) {
     return new Promise((resolve) => {
       const { dialog, controls } = built;
+      let close = null;
       const end = (result) => {
-        dialog.close();
-        dialog.remove();
+        close();
         resolve(result);
       };
       dialog.addEventListener('cancel', (event) => {
@@ -436,7 +540,7 @@
         if (el.tagName === 'BUTTON')
           el.addEventListener('click', () => onCommand(Number(id), end));
       }
-      showDialog(dialog);
+      close = showDialog(dialog);
       const def = controls[R.id.IDOK];
       if (def)
         def.focus();
@@ -477,9 +581,9 @@
       document.body.appendChild(dialog);
       if (hooks)
         hooks.messages.push(text);
+      let close = null;
       const done = () => {
-        dialog.close();
-        dialog.remove();
+        close();
         resolve();
       };
       ok.addEventListener('click', done);
@@ -487,7 +591,7 @@
         event.preventDefault();
         done();
       });
-      showDialog(dialog);
+      close = showDialog(dialog);
       ok.focus();
     });
   }
@@ -500,6 +604,7 @@
       const notice = $('notice');
       notice.textContent = text;
       notice.hidden = false;
+      fitNotice();
       return;
     }
     refresh();
@@ -579,13 +684,38 @@
     await doModal(buildDialog(R.id.IDD_HOW_TO_PLAY), (id, end) => end(id));
   }
 
-  // ---- Menus, from the program's menu, with the prompts in the status line.
+  // ---- Menus, from the program's menu, with the prompts in the status line, by mouse, touch and keys as
+  // a menu bar: Left and Right go across, Down and Up into a menu and through it, Home and End to either
+  // end, a letter to the item it starts or underlines, Escape back to the title, Tab out of the bar. After a
+  // command the focus goes back to where it was before the menu (the board, a button).
+  const titles = () => Array.from(document.querySelectorAll('.menutitle'));
+  const popupOf = (title) => $(title.getAttribute('aria-controls'));
+  let lastFocus = null; // the last element with the focus outside the menu bar and the dialogs
+
   function closeMenus() {
-    for (const title of document.querySelectorAll('.menutitle')) {
+    for (const title of titles()) {
       title.setAttribute('aria-expanded', 'false');
-      $(title.getAttribute('aria-controls')).hidden = true;
+      popupOf(title).hidden = true;
     }
     status.textContent = R.text.idle;
+  }
+
+  // The focus back where it was: the element given, else the last one outside the menus, else the board.
+  function focusBack(el = null) {
+    for (const candidate of [el, lastFocus])
+      if (candidate && candidate !== document.body && candidate.isConnected && !candidate.disabled) {
+        candidate.focus({ preventScroll: true });
+        if (document.activeElement === candidate)
+          return;
+      }
+    piecesBox.focus({ preventScroll: true });
+  }
+
+  // The menu bar keeps one title in the Tab order: the one last moved to.
+  function focusTitle(title) {
+    for (const t of titles())
+      t.tabIndex = t === title ? 0 : -1;
+    title.focus();
   }
 
   // Whether a menu command can be chosen now, as the core answers it (a page cannot close itself, so Exit
@@ -594,23 +724,124 @@
     return mod._pommlet_enabled(id) === 1;
   }
 
-  function openMenu(title) {
+  // Opens a title's menu with the focus on its first item that can be chosen (or its last: toEnd), or on
+  // the title when none can.
+  function openMenu(title, toEnd = false) {
     closeMenus();
-    const popup = $(title.getAttribute('aria-controls'));
+    const popup = popupOf(title);
     for (const item of popup.querySelectorAll('button'))
       item.disabled = !available(Number(item.dataset.command));
     title.setAttribute('aria-expanded', 'true');
     popup.hidden = false;
     // A pop-up title has no prompt: the line goes blank over it.
     status.textContent = ' ';
-    const first = popup.querySelector('button:enabled');
-    if (first)
-      first.focus();
+    const items = popup.querySelectorAll('button:enabled');
+    const item = items[toEnd ? items.length - 1 : 0];
+    for (const t of titles())
+      t.tabIndex = t === title ? 0 : -1;
+    (item || title).focus();
+  }
+
+  const isOpen = () => titles().some((title) => title.getAttribute('aria-expanded') === 'true');
+
+  // The next of els after at (going round) whose text starts with the key or underlines it, or null.
+  function byLetter(els, at, key) {
+    if (key.length !== 1 || !/\S/.test(key))
+      return null;
+    const letter = key.toLowerCase();
+    for (let n = 1; n <= els.length; ++n) {
+      const el = els[(at + n) % els.length];
+      if (el.textContent.trim().toLowerCase().startsWith(letter) || el.dataset.mnemonic === letter)
+        return el;
+    }
+    return null;
+  }
+
+  function onTitleKey(event, title) {
+    if (event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const all = titles();
+    const at = all.indexOf(title);
+    const go = (index) => focusTitle(all[(index + all.length) % all.length]);
+    switch (event.key) {
+    case 'ArrowRight':
+      go(at + 1);
+      break;
+    case 'ArrowLeft':
+      go(at - 1);
+      break;
+    case 'Home':
+      go(0);
+      break;
+    case 'End':
+      go(all.length - 1);
+      break;
+    case 'ArrowDown':
+      openMenu(title);
+      break;
+    case 'ArrowUp':
+      openMenu(title, true);
+      break;
+    case 'Escape':
+      if (!isOpen())
+        return;
+      closeMenus();
+      break;
+    default: {
+      const found = byLetter(all, at, event.key);
+      if (!found)
+        return;
+      focusTitle(found);
+    }
+    }
+    event.preventDefault();
+  }
+
+  function onMenuKey(event, title) {
+    if (event.altKey || event.ctrlKey || event.metaKey)
+      return;
+    const items = Array.from(popupOf(title).querySelectorAll('button:enabled'));
+    const at = items.indexOf(document.activeElement);
+    const all = titles();
+    const next = (step) => all[(all.indexOf(title) + step + all.length) % all.length];
+    switch (event.key) {
+    case 'ArrowDown':
+    case 'ArrowUp':
+      if (items.length)
+        items[(at + (event.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+      break;
+    case 'Home':
+    case 'End':
+      if (items.length)
+        items[event.key === 'Home' ? 0 : items.length - 1].focus();
+      break;
+    case 'ArrowRight':
+    case 'ArrowLeft':
+      openMenu(next(event.key === 'ArrowRight' ? 1 : -1));
+      break;
+    case 'Escape':
+      closeMenus();
+      focusTitle(title);
+      break;
+    case 'Tab':
+      // Out of the bar from its title, where the browser's own Tab goes on.
+      closeMenus();
+      focusTitle(title);
+      return;
+    default: {
+      const found = byLetter(items, at, event.key);
+      if (!found)
+        return;
+      found.focus();
+    }
+    }
+    event.preventDefault();
   }
 
   // The core decides whether the command can be chosen now and what it does; its dialogs come back here.
   function runCommand(id) {
     closeMenus();
+    focusBack();
     enter('pommlet_command', [id]);
   }
 
@@ -623,6 +854,7 @@
     }
     const u = document.createElement('u');
     u.textContent = text[at + 1];
+    el.dataset.mnemonic = text[at + 1].toLowerCase();
     el.append(text.slice(0, at), u, text.slice(at + 2));
   }
 
@@ -635,6 +867,7 @@
       title.type = 'button';
       title.className = 'menutitle';
       title.id = `menu-${index}`;
+      title.tabIndex = index === 0 ? 0 : -1;
       title.setAttribute('role', 'menuitem');
       title.setAttribute('aria-haspopup', 'menu');
       title.setAttribute('aria-expanded', 'false');
@@ -676,19 +909,14 @@
         else
           openMenu(title);
       });
-      const popup = $(title.getAttribute('aria-controls'));
-      popup.addEventListener('keydown', (event) => {
-        const items = Array.from(popup.querySelectorAll('button:enabled'));
-        const at = items.indexOf(document.activeElement);
-        if (event.key === 'Escape') {
-          closeMenus();
-          title.focus();
-        } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-          event.preventDefault();
-          const step = event.key === 'ArrowDown' ? 1 : items.length - 1;
-          items[(at + step) % items.length].focus();
-        }
+      // With a menu open, the mouse opens another by moving onto its title.
+      title.addEventListener('mouseenter', () => {
+        if (isOpen() && title.getAttribute('aria-expanded') !== 'true')
+          openMenu(title);
       });
+      title.addEventListener('keydown', (event) => onTitleKey(event, title));
+      const popup = popupOf(title);
+      popup.addEventListener('keydown', (event) => onMenuKey(event, title));
       for (const item of popup.querySelectorAll('button')) {
         const prompt = () => {
           status.textContent = item.dataset.prompt;
@@ -698,37 +926,73 @@
         item.addEventListener('click', () => runCommand(Number(item.dataset.command)));
       }
     }
+    // A press outside an open menu closes it and does nothing more: no piece or button under it answers.
+    let swallowClick = false;
     document.addEventListener('pointerdown', (event) => {
-      if (!event.target.closest('.menu'))
-        closeMenus();
+      swallowClick = false;
+      if (!isOpen() || event.target.closest('.menu'))
+        return;
+      const hadFocus = $('menubar').contains(document.activeElement);
+      closeMenus();
+      if (hadFocus || document.activeElement === document.body)
+        focusBack();
+      event.preventDefault();
+      event.stopPropagation();
+      swallowClick = true;
+    }, true);
+    document.addEventListener('click', (event) => {
+      if (!swallowClick)
+        return;
+      swallowClick = false;
+      event.preventDefault();
+      event.stopPropagation();
+    }, true);
+    document.addEventListener('focusin', (event) => {
+      if (!event.target.closest('#menubar, dialog'))
+        lastFocus = event.target;
     });
   }
 
   // ---- The board: its buttons from the form template, presses and keys.
 
   // Each board button keeps its place and size on the board; on a small board its hit area grows to a
-  // finger's height, into the green below the pieces and up to half the way to the next button.
+  // finger's height: into the green between the pieces and the buttons, into the gap between two buttons
+  // (first for the one with less room on its other side), and, for the lowest, over the status line below
+  // the board, which answers no press.
   function placeHitAreas(scale) {
+    const want = TOUCH_TARGET_PX / scale;
+    const statusLine = document.querySelector('.statusbar').getBoundingClientRect().height / scale;
     const rects = Object.values(buttons).map((b) => ({ b, ...b.boardRect }));
+    const across = (r, o) => o !== r && o.x < r.x + r.cx && o.x + o.cx > r.x;
     for (const r of rects) {
-      const want = Math.max(0, TOUCH_TARGET_PX / scale - r.cy) / 2;
-      let roomUp = r.y - pieceAreaBottom;
-      let roomDown = R.board.height - (r.y + r.cy);
-      for (const o of rects) {
-        if (o === r || o.x >= r.x + r.cx || o.x + o.cx <= r.x)
-          continue;
-        if (o.y + o.cy <= r.y)
-          roomUp = Math.min(roomUp, (r.y - (o.y + o.cy)) / 2);
-        else if (o.y >= r.y + r.cy)
-          roomDown = Math.min(roomDown, (o.y - (r.y + r.cy)) / 2);
-      }
-      roomUp = Math.max(0, roomUp);
-      roomDown = Math.max(0, roomDown);
-      const up = Math.min(roomUp, want + Math.max(0, want - roomDown));
-      const down = Math.min(roomDown, want + Math.max(0, want - roomUp));
+      r.need = Math.max(0, want - r.cy);
+      r.above = rects.filter((o) => across(r, o) && o.y + o.cy <= r.y).sort((a, b) => b.y - a.y)[0];
+      r.below = rects.filter((o) => across(r, o) && o.y >= r.y + r.cy).sort((a, b) => a.y - b.y)[0];
+      r.roomUp = r.above ? 0 : Math.max(0, r.y - pieceAreaBottom);
+      r.roomDown = r.below ? 0 : Math.max(0, R.board.height - (r.y + r.cy));
+    }
+    for (const a of rects) {
+      const b = a.below;
+      if (!b)
+        continue;
+      const gap = Math.max(0, b.y - (a.y + a.cy));
+      const needA = Math.max(0, a.need - a.roomUp);
+      const needB = Math.max(0, b.need - b.roomDown);
+      const toA = needA + needB <= gap ? needA + (gap - needA - needB) / 2 : (gap * needA) / (needA + needB);
+      a.roomDown = toA;
+      b.roomUp = gap - toA;
+    }
+    for (const r of rects) {
+      const half = r.need / 2;
+      const up = Math.min(r.roomUp, half + Math.max(0, half - r.roomDown));
+      let down = Math.min(r.roomDown, half + Math.max(0, half - r.roomUp));
+      if (!r.below && up + down < r.need)
+        down = Math.min(r.roomDown + statusLine, r.need - up);
+      // In CSS pixels from the button's padding box, its border included.
+      const border = parseFloat(getComputedStyle(r.b).borderTopWidth) || 0;
       const hit = r.b.querySelector('.hit');
-      hit.style.top = share(-up, r.cy);
-      hit.style.bottom = share(-down, r.cy);
+      hit.style.top = `${-(up * scale + border)}px`;
+      hit.style.bottom = `${-(down * scale + border)}px`;
     }
   }
 
@@ -814,7 +1078,7 @@
       if (event.key === R.setting.CompWin || event.key === R.setting.HumaWin || event.key === null)
         enter('pommlet_read_tallies', []);
     });
-    window.addEventListener('resize', fitToScreen);
+    window.addEventListener('resize', fitNotice);
   }
 
   // The module, compiled while the page loaded (the page's head started it), instantiated here.
@@ -844,6 +1108,7 @@
       board,
       enabled: (id) => mod._pommlet_enabled(id) === 1,
       scale: boardScale,
+      exports: () => Object.keys(mod).filter((key) => key.startsWith('_') && typeof mod[key] === 'function'),
     });
   }
 
@@ -874,9 +1139,10 @@
     if (hooks)
       exposeHooks();
     document.body.dataset.ready = 'true';
-    // Kept for offline play; a new build is picked up on the next visit.
+    // Kept for offline play; a new build is picked up on the next visit: the worker's script is checked
+    // past the HTTP cache, whatever the server's caching headers.
     if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline play: ${error.message}`));
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => console.warn(`offline play: ${error.message}`));
   }
 
   function fail(error) {

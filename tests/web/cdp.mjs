@@ -34,13 +34,18 @@ export function fileOf(folder, urlPath) {
 
 // Serves the files of one folder (nothing outside it) as a static web server would, compressed with gzip
 // for a browser that accepts it. folder may be a function, asked at each request (a new build appears).
-// Resolves with the server, its address and the requests it answered.
-export function serve(folder) {
+// caching: the caching headers of every answer (a header given as null is left out), by default none kept.
+// Resolves with the server, its address, the paths it was asked for and those asked past the browser's
+// cache (a request that says no-cache).
+export function serve(folder, caching = { 'Cache-Control': 'no-cache' }) {
   const folderNow = typeof folder === 'function' ? folder : () => folder;
   const requests = [];
+  const fresh = [];
   const server = createServer((request, response) => {
     const url = new URL(request.url, 'http://x');
     requests.push(url.pathname);
+    if (/\bno-cache\b/.test(request.headers['cache-control'] || request.headers.pragma || ''))
+      fresh.push(url.pathname);
     const file = fileOf(folderNow(), url.pathname);
     if (!file) {
       response.writeHead(403).end();
@@ -55,7 +60,10 @@ export function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream' };
+    for (const [name, value] of Object.entries(caching))
+      if (value !== null)
+        headers[name] = value;
     if (COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = gzipSync(body, { level: 9 });
       headers['Content-Encoding'] = 'gzip';
@@ -65,7 +73,7 @@ export function serve(folder) {
     response.end(body);
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({ server, requests, url: `http://127.0.0.1:${server.address().port}/` }));
+    server.listen(0, '127.0.0.1', () => resolve({ server, requests, fresh, url: `http://127.0.0.1:${server.address().port}/` }));
   });
 }
 

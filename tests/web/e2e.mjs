@@ -1,14 +1,16 @@
 // The browser page end to end in headless chromium. At 1280 x 800 with a mouse and keys: a whole game won
 // by clicks with perfect play, the computer's pick shown for one tick, the end message over the final
 // position with the tallies (stored before it shows) and input held back under it, a reload that keeps
-// them, the dialogs' validation, a storage that refuses writes, the keyboard. On three screens (that one,
-// a phone at 3 device pixels per CSS pixel held upright and sideways, by touch): everything inside the
-// window, the board at a whole number of device pixels per board pixel and sharp, the dialogs inside the
-// window with buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules.
-// Two tabs winning at once; offline play once the service worker has the page, and a new build picked up
-// on the next visit; no test entry points without a test. Screenshots of the three screens go to
-// SHOTS_FOLDER. Every test has a page of its own and runs alone by name (--test-name-pattern). NIM_MOVE is
-// the tests' perfect player (build/test/tests/support/nim_move).
+// them, the dialogs' validation, a storage that refuses writes, the keyboard, the menu bar by keys and
+// the focus after each command. On four screens (that one, a phone at 3 device pixels per CSS pixel held
+// upright and sideways, and a 320 px phone, by touch): everything inside the window, the board at a whole
+// number of device pixels per board pixel and sharp, the dialogs inside the window with their text whole
+// and buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules; the
+// board on the device-pixel grid at the phones' odd ratios; the storage notice inside the game. Two tabs
+// winning at once; offline play once the service worker has the page, and a new build picked up on the
+// second visit whatever the server's caching headers; no test entry points without a test. Screenshots
+// of the screens and the notice go to SHOTS_FOLDER. Every test has a page of its own and runs alone by
+// name (--test-name-pattern). NIM_MOVE is the tests' perfect player (build/test/tests/support/nim_move).
 // Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -40,6 +42,7 @@ const SCREENS = {
   desktop: { width: 1280, height: 800 },
   phone: { width: 390, height: 844, scale: 3, touch: true },
   landscape: { width: 844, height: 390, scale: 3, touch: true },
+  small: { width: 320, height: 568, scale: 2, touch: true },
 };
 
 // The move of perfect play for the pieces left in each stack, from the tests' one perfect player (nim_move,
@@ -79,6 +82,14 @@ async function buttonAt(page, text, scope = '') {
   assert.ok(found, `a visible "${text}" button`);
   assert.equal(found[2], false, `"${text}" is enabled`);
   return found;
+}
+
+// A key by its name, as the keyboard sends it.
+const KEY_CODES = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35, Escape: 27, Tab: 9, Enter: 13 };
+function pressKey(page, key) {
+  if (key.length === 1)
+    return page.key(key, `Key${key.toUpperCase()}`, key.toUpperCase().charCodeAt(0));
+  return page.key(key, key, KEY_CODES[key]);
 }
 
 async function clickButton(page, text, scope = '') {
@@ -157,6 +168,9 @@ async function openPage(browser, screen = SCREENS.desktop, url = server.url) {
   return page;
 }
 
+// How far a device pixel's colour may be from its board pixel's where the raster sets it a shade off.
+const SHADE = 8;
+
 // The canvas's pixels against the screenshot: each board pixel is a square of k by k device pixels, for a
 // whole k, but under the buttons and on the board's outermost ring of device pixels (where the lines around
 // it may blend in). Chromium's raster may set a few rows a shade off (under 1 in 100 pixels at 3 device
@@ -179,6 +193,7 @@ async function assertSharp(page, screen) {
   const y0 = Math.round(info.top * ratio);
   let differ = 0;
   let first = null;
+  let wrong = null;
   for (let y = 1; y < info.h * k - 1; ++y)
     for (let x = 1; x < info.w * k - 1; ++x) {
       const cx = (x0 + x) / ratio;
@@ -187,13 +202,18 @@ async function assertSharp(page, screen) {
         continue;
       const s = ((y0 + y) * shot.width + x0 + x) * 3;
       const c = (Math.floor(y / k) * info.w + Math.floor(x / k)) * 3;
-      if (shot.pixels[s] !== rgb[c] || shot.pixels[s + 1] !== rgb[c + 1] || shot.pixels[s + 2] !== rgb[c + 2]) {
+      const off = Math.max(...[0, 1, 2].map((i) => Math.abs(shot.pixels[s + i] - rgb[c + i])));
+      if (off > 0) {
         differ += 1;
         first = first || `device pixel (${x},${y})`;
       }
+      if (off > SHADE && !wrong)
+        wrong = `device pixel (${x},${y}) is ${shot.pixels.slice(s, s + 3).join()} for board pixel ${rgb.slice(c, c + 3).join()}`;
     }
   const total = (info.w * k - 2) * (info.h * k - 2);
   assert.ok(differ < total / 100, `${differ} of ${total} device pixels differ from the board at ${k}x, first ${first}`);
+  // A board row or column drawn a device pixel short or long moves the picture against the board: far off.
+  assert.equal(wrong, null, `at ${k}x`);
   return k;
 }
 
@@ -207,21 +227,41 @@ const outside = (page) => page.eval(`(() => {
   }
   return out; })()`);
 
-// An open dialog: inside the window, every button's text inside its button and, on a touch screen, every
-// button at least a finger high.
+// An open dialog: inside the window, nothing of it cut off at its sides nor shown smaller than its font,
+// every button's text inside its button and, on a touch screen, every button and radio button's label at
+// least a finger high, the labels one against the next.
 async function assertDialogFits(page, touch) {
   const dialog = await page.eval(`(() => { const d = [...document.querySelectorAll('dialog[open]')].pop();
     const r = d.getBoundingClientRect();
+    const rect = (el) => { const q = el.getBoundingClientRect(); return [q.left, q.top, q.right, q.bottom]; };
     return { box: [r.left, r.top, r.right, r.bottom], window: [innerWidth, innerHeight],
+      scrolls: d.scrollWidth > d.clientWidth, zoom: getComputedStyle(d).zoom,
+      items: [...d.querySelectorAll('.client *, .text, .buttons button')].filter((el) => el.getClientRects().length)
+        .map((el) => [el.textContent.slice(0, 30), rect(el), el.tagName === 'BUTTON' ? null : parseFloat(getComputedStyle(el).fontSize)]),
       buttons: [...d.querySelectorAll('button')].map((b) => { const q = b.getBoundingClientRect();
-        return [b.textContent, q.height, b.scrollWidth <= b.clientWidth]; }) }; })()`);
+        return [b.textContent, q.height, b.scrollWidth <= b.clientWidth]; }),
+      radios: [...d.querySelectorAll('label')].map((l) => [l.textContent, rect(l)]) }; })()`);
   const [l, t, r, b] = dialog.box;
   assert.ok(l >= 0 && t >= 0 && r <= dialog.window[0] && b <= dialog.window[1], `dialog ${dialog.box} in ${dialog.window}`);
+  assert.equal(dialog.scrolls, false, 'nothing to scroll to at the sides');
+  assert.equal(dialog.zoom, '1', 'shown at its size');
+  // A button's label may be set a little smaller to fit its button, as the templates' narrow font would be.
+  for (const [text, [from, , to], size] of dialog.items) {
+    assert.ok(from >= l - 0.5 && to <= r + 0.5, `"${text}" (${from} to ${to}) inside the dialog (${l} to ${r})`);
+    assert.ok(size === null || size >= 11, `"${text}" at ${size} px`);
+  }
   for (const [text, height, fits] of dialog.buttons) {
     assert.ok(fits, `"${text}" fits its button`);
     if (touch)
       assert.ok(height >= 44 - 0.01 * 44, `"${text}" is ${height} px high`);
   }
+  if (touch)
+    dialog.radios.forEach(([text, [, top, , bottom]], i) => {
+      assert.ok(bottom - top >= 44 - 0.01 * 44, `"${text}" is ${bottom - top} px high`);
+      const next = dialog.radios[i + 1];
+      if (next)
+        assert.ok(Math.abs(next[1][1] - bottom) < 1, `no gap between "${text}" and "${next[0]}" (${bottom} to ${next[1][1]})`);
+    });
 }
 
 async function assertAccessible(page, what) {
@@ -260,6 +300,24 @@ async function ownPage(t, screen = SCREENS.desktop) {
     await page.close();
     own.server.close();
   });
+  return page;
+}
+
+// A page of its own whose storage refuses every write, started. Closed after the test.
+async function refusingPage(t, screen = SCREENS.desktop) {
+  const own = await serve(folder);
+  const page = await browser.newPage();
+  t.after(async () => {
+    await page.close();
+    own.server.close();
+  });
+  await page.enable();
+  await page.addHooks();
+  await page.setScreen(screen);
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source:
+    'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
+  await page.goto(own.url);
+  await page.waitFor(READY, 'the game to start');
   return page;
 }
 
@@ -305,6 +363,14 @@ describe('with a mouse and keys', () => {
     for (const word of ['Speed', 'Slow', 'Normal', 'Fast'])
       assert.ok(text.includes(word), text);
     assert.equal(await page.eval('document.querySelector("dialog[open] input[value=\'1\']").checked'), true, 'Normal checked');
+    // For a screen reader the three are one group, named by the box around them.
+    await page.send('Accessibility.enable');
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const below = (n) => (n.childIds || []).flatMap((id) => (byId.has(id) ? [byId.get(id), ...below(byId.get(id))] : []));
+    const group = nodes.find((n) => n.role?.value === 'radiogroup' && !n.ignored);
+    assert.equal(group?.name?.value, 'Speed', 'a radio group named Speed');
+    assert.deepEqual(below(group).filter((n) => n.role?.value === 'radio').map((n) => n.name?.value), ['Slow', 'Normal', 'Fast']);
     await page.clickSelector('dialog[open] input[value="2"]');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.waitFor('pommletTest.interval() === 300', 'the fast period');
@@ -431,19 +497,102 @@ describe('with a mouse and keys', () => {
     assertNoErrors(page);
   });
 
+  // The menu bar by keys alone, from the File title of a page where no game runs (Give up and Exit greyed):
+  // the keys pressed, then the menu open (its index, or null) and the element with the focus.
+  test('the menu bar by keys: across, into the menus, to either end, by letter, and out', async (t) => {
+    const page = await ownPage(t);
+    const OPTION = 'Option...';
+    const RESULTS = 'Results...';
+    const HOWTO = 'How to play the game...';
+    const rows = [
+      [['ArrowRight'], null, 'Help'],
+      [['ArrowRight', 'ArrowRight'], null, 'File'],
+      [['ArrowLeft'], null, 'Help'],
+      [['End'], null, 'Help'],
+      [['End', 'Home'], null, 'File'],
+      [['h'], null, 'Help'],
+      [['ArrowDown'], 0, OPTION],
+      [['ArrowUp'], 0, RESULTS],
+      [['ArrowDown', 'ArrowDown'], 0, RESULTS],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown'], 0, OPTION],
+      [['ArrowDown', 'ArrowUp'], 0, RESULTS],
+      [['ArrowDown', 'End'], 0, RESULTS],
+      [['ArrowUp', 'Home'], 0, OPTION],
+      [['ArrowDown', 'r'], 0, RESULTS],
+      [['ArrowDown', 'ArrowRight'], 1, HOWTO],
+      [['ArrowDown', 'ArrowLeft'], 1, HOWTO],
+      [['ArrowDown', 'ArrowRight', 'ArrowRight'], 0, OPTION],
+      [['ArrowDown', 'Escape'], null, 'File'],
+      [['ArrowDown', 'ArrowRight', 'Escape'], null, 'Help'],
+      [['ArrowDown', 'Tab'], null, 'pieces'],
+      [['ArrowRight', 'ArrowDown', 'Tab'], null, 'pieces'],
+    ];
+    const state = () => page.eval(`(() => { const a = document.activeElement;
+      const open = [...document.querySelectorAll('.popup')].findIndex((p) => !p.hidden);
+      return { open: open < 0 ? null : open, focus: a.id === 'pieces' ? 'pieces' : a.textContent,
+        status: document.getElementById('status').textContent }; })()`);
+    for (const [keys, open, focus] of rows) {
+      await page.eval('document.getElementById("menu-0").focus()');
+      for (const key of keys)
+        await pressKey(page, key);
+      const now = await state();
+      assert.deepEqual({ open: now.open, focus: now.focus }, { open, focus }, keys.join(' '));
+      if (open === null)
+        assert.equal(now.status, 'Ready', `${keys.join(' ')}: the prompt gone`);
+      else
+        await pressKey(page, 'Escape');
+    }
+    // Tab leaves the bar with one title in the Tab order, the one last moved to.
+    assert.deepEqual(await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.tabIndex)'), [-1, 0]);
+    assertNoErrors(page);
+  });
+
+  // Each command by keys from the menu, then its dialog or message closed by keys: the focus is back on
+  // the element that had it before the menu (the board, a button), never lost on the page.
+  test('after a menu command, its dialog and the game\'s message the focus is back where it was', async (t) => {
+    const page = await ownPage(t);
+    const focused = () => page.eval(`(() => { const a = document.activeElement;
+      return a.id === 'pieces' ? 'pieces' : a.closest('#board') ? a.textContent : a.tagName; })()`);
+    const openDialog = `document.querySelector('dialog[open]')`;
+    // The keys that choose the command from the File title, then those that close what it opens.
+    const rows = [
+      ['pieces', ['ArrowDown', 'Enter'], ['Escape']],
+      ['pieces', ['ArrowDown', 'Enter'], ['Enter']],
+      ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Enter']],
+      ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Escape']],
+      ['pieces', ['ArrowRight', 'ArrowDown', 'Enter'], ['Enter']],
+      ['Computer start', ['ArrowRight', 'ArrowDown', 'Enter'], ['Escape']],
+    ];
+    for (const [from, choose, close] of rows) {
+      const what = `${choose.join(' ')}, then ${close.join(' ')}, from ${from}`;
+      await page.eval(from === 'pieces' ? 'document.getElementById("pieces").focus()'
+        : `[...document.querySelectorAll('#board button')].find((b) => b.textContent === ${JSON.stringify(from)}).focus()`);
+      await page.eval('document.getElementById("menu-0").focus()');
+      for (const key of choose)
+        await pressKey(page, key);
+      await page.waitFor(openDialog, `the dialog of ${what}`);
+      for (const key of close)
+        await pressKey(page, key);
+      await page.waitFor(`!${openDialog} && !pommletTest.busy()`, `the dialog of ${what} to close`);
+      assert.equal(await focused(), from, what);
+    }
+    // A game's message: Give up from the menu while the board has the focus.
+    await clickButton(page, 'Computer start', '#board');
+    await page.waitFor(`pommletTest.phase() === ${PHASE_HUMAN} && !pommletTest.busy()`, 'the computer to move', 20000);
+    await page.eval('document.getElementById("pieces").focus()');
+    await page.eval('document.getElementById("menu-0").focus()');
+    await pressKey(page, 'ArrowDown');
+    await pressKey(page, 'g');
+    await pressKey(page, 'Enter');
+    assert.equal(await messageText(page), 'Try again!');
+    await pressKey(page, 'Enter');
+    await page.waitFor(IDLE, 'a new game');
+    assert.equal(await focused(), 'pieces', 'after the message');
+    assertNoErrors(page);
+  });
+
   test('a storage that refuses writes: play goes on, said once', async (t) => {
-    const own = await serve(folder);
-    const refused = await browser.newPage();
-    t.after(async () => {
-      await refused.close();
-      own.server.close();
-    });
-    await refused.enable();
-    await refused.addHooks();
-    await refused.send('Page.addScriptToEvaluateOnNewDocument', { source:
-      'Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };' });
-    await refused.goto(own.url);
-    await refused.waitFor(READY, 'the game to start');
+    const refused = await refusingPage(t);
     assert.equal(await refused.eval('document.getElementById("notice").hidden'), true, 'no notice before a write');
     for (let i = 0; i < 2; ++i) {
       await menu(refused, 'file', 'option');
@@ -481,13 +630,13 @@ describe('with a mouse and keys', () => {
   });
 });
 
-describe('on three screens', () => {
+describe('on every screen', () => {
   for (const [name, screen] of Object.entries(SCREENS)) {
     test(`${name}: it all fits, the board is sharp, the dialogs fit and pass axe-core`, async () => {
       const page = await openPage(browser, screen);
       assert.deepEqual(await outside(page), [], 'outside the window');
       const k = await assertSharp(page, screen);
-      assert.equal(k, screen.scale === 3 ? 2 : 1, 'device pixels per board pixel');
+      assert.equal(k, screen.scale === 3 && screen.width > 320 ? 2 : 1, 'device pixels per board pixel');
       if (shots) {
         mkdirSync(shots, { recursive: true });
         const shot = await page.send('Page.captureScreenshot', { format: 'png' });
@@ -497,6 +646,19 @@ describe('on three screens', () => {
       const touch = Boolean(screen.touch);
       if (touch) {
         assert.equal(await page.eval('getComputedStyle(document.querySelector(".hint")).display'), 'block', 'the touch line');
+        // Each board button answers a finger over 44 x 44 CSS pixels, and nothing lies over that area.
+        const targets = await page.eval(`[...document.querySelectorAll('#board button')].map((b) => {
+          const q = b.getBoundingClientRect(); const h = b.querySelector('.hit').getBoundingClientRect();
+          const box = [Math.min(q.left, h.left), Math.min(q.top, h.top), Math.max(q.right, h.right), Math.max(q.bottom, h.bottom)];
+          const x = (box[0] + box[2]) / 2;
+          const answers = [box[1] + 1, (box[1] + box[3]) / 2, box[3] - 1].map((y) => b.contains(document.elementFromPoint(x, y)));
+          return [b.textContent, box[2] - box[0], box[3] - box[1], answers]; })`);
+        for (const [text, width, height, answers] of targets) {
+          assert.ok(width >= 44 - 0.01 * 44 && height >= 44 - 0.01 * 44, `"${text}" answers ${width} x ${height} px`);
+          assert.deepEqual(answers, [true, true, true], `"${text}" answers at the top, middle and foot of its area`);
+        }
+        for (const width of await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.getBoundingClientRect().width)'))
+          assert.ok(width >= 44, `a menu title ${width} px wide`);
         for (const height of await page.eval('[...document.querySelectorAll(".menutitle")].map((t) => t.getBoundingClientRect().height)'))
           assert.ok(height >= 44, `a menu title ${height} px high`);
       }
@@ -523,6 +685,85 @@ describe('on three screens', () => {
     });
   }
 
+  // Phones' device-pixel ratios where a board pixel's length in CSS pixels is no 64th of a pixel (390 x 844
+  // at 3 is the phone screen above): every
+  // board pixel a square of whole device pixels all the same, no row or column short or long. The screen's
+  // size, its ratio, and the device pixels per board pixel that fit.
+  test('the board is on the device-pixel grid at 3, 2.8125 and 2.625 device pixels per CSS pixel', async (t) => {
+    const page = await ownPage(t);
+    const rows = [
+      [360, 780, 3, 2],
+      [740, 360, 3, 2],
+      [300, 600, 3, 1],
+      [412, 915, 2.625, 2],
+      [384, 854, 2.8125, 2],
+    ];
+    for (const [width, height, scale, k] of rows) {
+      const screen = { width, height, scale, touch: true };
+      await page.setScreen(screen);
+      await page.goto(page.origin);
+      await page.waitFor(READY, 'the game to start');
+      await page.waitFor(`Math.abs(devicePixelRatio - ${scale}) < 1e-6`, `the ratio ${scale}`);
+      assert.equal(await assertSharp(page, screen), k, `${width} x ${height} at ${scale}`);
+    }
+    assertNoErrors(page);
+  });
+
+  // The notice that the storage cannot be written, on a narrow phone and one held sideways: under the
+  // status line, as wide as the game, the window not stretched by it, everything inside the screen and
+  // the board still on whole device pixels.
+  for (const [name, screen] of [['small', SCREENS.small], ['sideways', { width: 740, height: 360, scale: 3, touch: true }]]) {
+    test(`${name}: the notice that the storage cannot be written stays inside the game`, async (t) => {
+      const refused = await refusingPage(t, screen);
+      const frameWidth = await refused.eval('document.getElementById("frame").getBoundingClientRect().width');
+      await menu(refused, 'file', 'option', true);
+      await refused.waitFor('document.querySelector("dialog[open]")', 'Option');
+      await tapButton(refused, 'OK', 'dialog[open]');
+      await refused.waitFor('!document.getElementById("notice").hidden && !pommletTest.busy()', 'the notice');
+      const laid = await refused.eval(`(() => { const r = (id) => { const q = document.getElementById(id).getBoundingClientRect();
+        return [q.left, q.top, q.right, q.bottom]; };
+        return { frame: r('frame'), board: r('boardbox'), notice: r('notice'), window: [innerWidth, innerHeight] }; })()`);
+      assert.ok(laid.frame[2] - laid.frame[0] <= frameWidth + 0.01, `the window ${laid.frame[2] - laid.frame[0]} px wide, ${frameWidth} before`);
+      assert.ok(laid.notice[0] >= laid.frame[0] && laid.notice[2] <= laid.frame[2], `the notice ${laid.notice} inside the window ${laid.frame}`);
+      assert.ok(laid.notice[3] <= laid.window[1] && laid.frame[3] <= laid.window[1], `the notice ${laid.notice} on the screen (${laid.window})`);
+      assert.deepEqual(await outside(refused), [], 'outside the window');
+      await assertSharp(refused, screen);
+      if (shots) {
+        mkdirSync(shots, { recursive: true });
+        const shot = await refused.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(join(shots, `notice-${name}.png`), Buffer.from(shot.data, 'base64'));
+      }
+      assertNoErrors(refused);
+    });
+  }
+
+  // A finger on the board while a menu is open closes the menu and does nothing more: tapped again with the
+  // menu closed, the target acts once, so the first tap called nothing (calls run in the order of input).
+  test('phone: a tap outside an open menu only closes it', async (t) => {
+    // A piece of the rightmost column, clear of the File menu, which opens over the left of the board.
+    const piece = async (page) => [(await page.eval('pommletTest.rotation()') + 2) % 3, 0];
+    const rows = [
+      ['a piece', async (page) => piecePoint(page, ...await piece(page)),
+        async (page) => `pommletTest.piece(${(await piece(page)).join(', ')}) === 1`, 'pommlet_click'],
+      ['Computer start', async (page) => (await buttonAt(page, 'Computer start', '#board')).slice(0, 2),
+        async () => `pommletTest.phase() >= ${PHASE_COMPUTER}`, 'pommlet_command'],
+    ];
+    for (const [what, where, acted, call] of rows) {
+      const page = await ownPage(t, SCREENS.phone);
+      const [x, y] = await where(page);
+      await page.touch(...await page.centreOf('#menu-0'));
+      await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
+      const mark = await page.eval('pommletTest.calls.length');
+      await page.touch(x, y);
+      await page.waitFor('document.getElementById("popup-0").hidden', `the menu to close on a tap on ${what}`);
+      await page.touch(x, y);
+      await page.waitFor(await acted(page), `a tap on ${what} with the menu closed`);
+      const calls = await page.eval(`pommletTest.calls.slice(${mark}).map((c) => c.name)`);
+      assert.equal(calls.filter((name) => name === call).length, 1, `${what}: ${calls}`);
+      assertNoErrors(page);
+    }
+  });
+
   test('phone: a whole game by touch alone, a long press taking the selection', async () => {
     const page = await openPage(browser, SCREENS.phone);
     await page.eval(`window.menus = 0; document.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) window.menus += 1; })`);
@@ -535,11 +776,11 @@ describe('on three screens', () => {
     await page.waitFor(IDLE, 'a new game');
     assert.equal(await page.eval('window.menus'), 0, 'no menu of the browser\'s own');
     assert.equal(await page.eval('getSelection().toString()'), '', 'no text selected');
-    // A tap in the larger area below "Computer start" presses it; a long press with nothing selected takes nothing.
-    const below = await page.eval(`(() => { const r = [...document.querySelectorAll('#board button')]
-      .find((b) => b.textContent === 'Computer start').getBoundingClientRect(); return [r.left + 10, r.bottom + 4, r.height]; })()`);
-    assert.ok(below[2] < 20, `the button keeps its size on the board (${below[2]} px)`);
-    await page.touch(below[0], below[1]);
+    // A tap in the larger area above "Computer start" (the green between it and the pieces) presses it.
+    const above = await page.eval(`(() => { const r = [...document.querySelectorAll('#board button')]
+      .find((b) => b.textContent === 'Computer start').getBoundingClientRect(); return [r.left + 10, r.top - 4, r.height]; })()`);
+    assert.ok(above[2] < 20, `the button keeps its size on the board (${above[2]} px)`);
+    await page.touch(above[0], above[1]);
     await page.waitFor(`pommletTest.phase() >= ${PHASE_COMPUTER}`, 'the computer to start');
     assertNoErrors(page);
     await page.close();
@@ -556,13 +797,13 @@ describe('two tabs', () => {
       await tab.addHooks();
       await tab.goto(server.url);
     }
-    const before = await stored();
+    const storedBefore = await stored();
     const ROUNDS = 3;
     for (let round = 0; round < ROUNDS; ++round)
       await Promise.all(tabs.map(win));
-    assert.equal(await stored(), before + 2 * ROUNDS, 'wins stored by both tabs');
+    assert.equal(await stored(), storedBefore + 2 * ROUNDS, 'wins stored by both tabs');
     for (const tab of tabs) {
-      await tab.waitFor(`pommletTest.tallies()[1] === ${before + 2 * ROUNDS}`, 'the other tab\'s wins shown');
+      await tab.waitFor(`pommletTest.tallies()[1] === ${storedBefore + 2 * ROUNDS}`, 'the other tab\'s wins shown');
       assertNoErrors(tab);
     }
   });
@@ -589,7 +830,7 @@ describe('a win another tab keeps from the storage', () => {
     await holder.waitFor(READY, 'the holding tab to start');
     // Fast ticks: the win comes two ticks after the removal.
     await holder.eval('localStorage.setItem("Speed", "2")');
-    const before = await holder.eval('Number(localStorage.getItem("HumaWin"))');
+    const storedBefore = await holder.eval('Number(localStorage.getItem("HumaWin"))');
     await holder.eval(`new Promise((held) => { navigator.locks.request(document.title + " settings",
       () => new Promise((release) => { window.releaseSettings = release; held(); })); })`);
     await player.goto(`${own.url}?position=0:3:0`);
@@ -601,20 +842,20 @@ describe('a win another tab keeps from the storage', () => {
     await clickButton(player, 'Remove', '#board');
     const text = await messageText(player);
     const waitedMs = Date.now() - start;
-    assert.equal(text, `Congratulations!!\n\nComputer: ${await player.eval('pommletTest.tallies()[0]')} VS Human: ${before + 1}`);
+    assert.equal(text, `Congratulations!!\n\nComputer: ${await player.eval('pommletTest.tallies()[0]')} VS Human: ${storedBefore + 1}`);
     assert.ok(waitedMs < 2500, `the message came ${waitedMs} ms after the removal: the page waited longer than the short wait`);
     const notice = await player.waitFor('!document.getElementById("notice").hidden && document.getElementById("notice").textContent',
       'the notice that the win is not stored yet');
     assert.equal(notice, 'The browser\'s storage for this page cannot be written (another tab of the game keeps it locked).' +
       '\n\nWins not stored yet are kept while the game runs, and stored as soon as it can be written.');
-    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before, 'nothing stored while the lock is held');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), storedBefore, 'nothing stored while the lock is held');
     assert.equal(await player.eval('pommletTest.unstoredWins()'), 1, 'the win is kept');
     await holder.eval('window.releaseSettings()');
-    await player.waitFor(`Number(localStorage.getItem("HumaWin")) === ${before + 1}`, 'the win stored once the lock is let go');
+    await player.waitFor(`Number(localStorage.getItem("HumaWin")) === ${storedBefore + 1}`, 'the win stored once the lock is let go');
     assert.equal(await player.eval('pommletTest.unstoredWins()'), 0);
     await clickButton(player, 'OK', 'dialog.message[open]');
     await player.waitFor(IDLE, 'a new game');
-    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), before + 1, 'stored once');
+    assert.equal(await player.eval('Number(localStorage.getItem("HumaWin"))'), storedBefore + 1, 'stored once');
     assertNoErrors(holder);
     assertNoErrors(player);
   });
@@ -630,6 +871,39 @@ describe('the shipped page', () => {
     assert.equal(await page.eval('document.querySelectorAll("#pieces [role=option]").length'), 12, 'a full board');
     assertNoErrors(page);
     await page.close();
+  });
+
+  // The calls Main.cpp marks as the page's are what the module offers, with nothing but the runtime's own
+  // beside them, and every call the page makes is one of them.
+  test('the module offers the calls Main.cpp marks, and the page calls only those', async (t) => {
+    const marked = [...readFileSync(new URL('../../web/Main.cpp', import.meta.url), 'utf8')
+      .matchAll(/EMSCRIPTEN_KEEPALIVE [^(]*?\b(pommlet_\w+)\(/g)].map((m) => `_${m[1]}`).sort();
+    const script = readFileSync(new URL('../../web/page.js', import.meta.url), 'utf8');
+    const called = new Set([...script.matchAll(/\b_?(pommlet_\w+)\b(?=[(',\]])/g)].map((m) => `_${m[1]}`));
+    const page = await ownPage(t);
+    const offered = (await page.eval('pommletTest.exports()')).sort();
+    assert.ok(marked.length > 20, `the marked calls found in Main.cpp (${marked})`);
+    assert.deepEqual(offered.filter((name) => name.startsWith('_pommlet_')), marked, 'offered as marked');
+    assert.deepEqual(offered.filter((name) => !name.startsWith('_pommlet_') && !/^(___|_malloc$)/.test(name)), [],
+      'nothing offered beyond the marked calls and the runtime\'s own');
+    assert.deepEqual([...called].filter((name) => !marked.includes(name)), [], 'called by the page but not marked');
+  });
+
+  // The style sizes and colours the board before any script runs: with scripts off, as the module draws it.
+  test('the board\'s box has the module\'s size and colour before any script runs', async (t) => {
+    const page = await ownPage(t);
+    const drawn = await page.eval(`(() => { const c = document.getElementById('canvas');
+      const [r, g, b] = c.getContext('2d').getImageData(5, 5, 1, 1).data;
+      return { width: c.width, height: c.height, colour: 'rgb(' + r + ', ' + g + ', ' + b + ')' }; })()`);
+    await page.send('Emulation.setScriptExecutionDisabled', { value: true });
+    await page.goto(page.origin);
+    const styled = await page.eval(`(() => { const box = document.getElementById('boardbox'); const r = box.getBoundingClientRect();
+      const root = getComputedStyle(document.documentElement);
+      return { width: Number(root.getPropertyValue('--board-width')), height: Number(root.getPropertyValue('--board-height')),
+        colour: getComputedStyle(box).backgroundColor, ratio: r.width / r.height }; })()`);
+    assert.deepEqual({ width: styled.width, height: styled.height, colour: styled.colour },
+      { width: drawn.width, height: drawn.height, colour: drawn.colour });
+    assert.ok(Math.abs(styled.ratio - drawn.width / drawn.height) < 0.01, `the box's shape ${styled.ratio}`);
   });
 
   test('the service worker\'s cache is named after the files\' content', () => {
@@ -681,32 +955,66 @@ describe('offline', () => {
     }
   });
 
-  test('a new build is picked up on the next visit', async () => {
-    const builds = mkdtempSync(join(tmpdir(), 'pommlet-builds-'));
-    const [oldBuild, newBuild] = [join(builds, 'old'), join(builds, 'new')];
-    cpSync(folder, oldBuild, { recursive: true });
-    cpSync(folder, newBuild, { recursive: true });
-    // Another build: other content, so another cache.
-    writeFileSync(join(newBuild, 'index.html'), readFileSync(join(newBuild, 'index.html'), 'utf8').replace('</body>', '<!--new--></body>'));
-    writeFileSync(join(newBuild, 'sw.js'), readFileSync(join(newBuild, 'sw.js'), 'utf8').replace(/pommlet-page-[0-9a-f]+/, 'pommlet-page-0000000000000000'));
-    let current = oldBuild;
-    const own = await serve(() => current);
+  // How servers let browsers keep files: not at all, by the age of the file (a month-old Last-Modified and
+  // no Cache-Control, as python's http.server answers), or for a year.
+  const MONTH_AGO = new Date(Date.now() - 30 * 24 * 3600 * 1000).toUTCString();
+  const CACHING = {
+    'no caching': { 'Cache-Control': 'no-cache' },
+    'kept by the file\'s age': { 'Last-Modified': MONTH_AGO },
+    'kept for a year': { 'Cache-Control': 'public, max-age=31536000', 'Last-Modified': MONTH_AGO },
+  };
+
+  for (const [name, caching] of Object.entries(CACHING)) {
+    test(`a new build is picked up on the second visit after it is published (${name})`, async () => {
+      const builds = mkdtempSync(join(tmpdir(), 'pommlet-builds-'));
+      const [oldBuild, newBuild] = [join(builds, 'old'), join(builds, 'new')];
+      cpSync(folder, oldBuild, { recursive: true });
+      cpSync(folder, newBuild, { recursive: true });
+      // Another build: other content, so another cache.
+      writeFileSync(join(newBuild, 'index.html'), readFileSync(join(newBuild, 'index.html'), 'utf8').replace('</body>', '<!--new--></body>'));
+      writeFileSync(join(newBuild, 'sw.js'), readFileSync(join(newBuild, 'sw.js'), 'utf8').replace(/pommlet-page-[0-9a-f]+/, 'pommlet-page-0000000000000000'));
+      let current = oldBuild;
+      const own = await serve(() => current, caching);
+      const other = await Browser.launch();
+      try {
+        const page = await openPage(other, SCREENS.desktop, own.url);
+        await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
+        current = newBuild;
+        // The first visit after: the old build, while the new one is fetched and takes over.
+        await page.goto(own.url);
+        await page.waitFor(READY, 'the game to start');
+        await page.waitFor(`caches.keys().then((keys) => keys.join() === 'pommlet-page-0000000000000000')`, 'the new build to take over');
+        await page.goto(own.url);
+        await page.waitFor(READY, 'the game to start');
+        assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
+        assertNoErrors(page);
+      } finally {
+        await other.close();
+        own.server.close();
+        rmSync(builds, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test('the service worker keeps every file, the icons too, each fetched once', async () => {
+    const own = await serve(folder);
     const other = await Browser.launch();
     try {
       const page = await openPage(other, SCREENS.desktop, own.url);
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
-      current = newBuild;
-      await page.reload();
-      await page.waitFor(READY, 'the game to start');
-      await page.waitFor(`caches.keys().then((keys) => keys.join() === 'pommlet-page-0000000000000000')`, 'the new build to take over');
-      await page.reload();
-      await page.waitFor(READY, 'the game to start');
-      assert.ok(await page.eval('document.documentElement.outerHTML.includes("<!--new-->")'), 'the new build shows');
+      const kept = await page.eval(`caches.keys().then((keys) => caches.open(keys[0]))
+        .then((cache) => cache.keys()).then((requests) => requests.map((r) => new URL(r.url).pathname).sort())`);
+      assert.deepEqual(kept, ['/', '/12Pommlet.ico', '/icon-192.png', '/icon-512.png', '/manifest.webmanifest', '/pommlet.wasm']);
+      // The worker fetched each file once past the browser's cache, and the page never as index.html.
+      assert.deepEqual(own.fresh.filter((path) => path !== '/sw.js').sort(), kept, 'fetched past the cache');
+      assert.ok(!own.requests.includes('/index.html'), `the requests: ${own.requests}`);
+      // The page under its own name comes from the worker too.
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      assert.ok(await page.eval('fetch("index.html").then((r) => r.text()).then((t) => t.includes("pommletWasm"))'), 'index.html offline');
       assertNoErrors(page);
     } finally {
       await other.close();
       own.server.close();
-      rmSync(builds, { recursive: true, force: true });
     }
   });
 });
