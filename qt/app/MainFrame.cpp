@@ -202,8 +202,10 @@ bool CMainFrame::CreateStatusBar()
         m_indicators[indicator.nId] = pPane;
     }
     UpdateIndicators();
-    // Lock keys change only with key presses or while another window has the focus.
+    // Lock keys change only with key presses or while another window has the focus; on Wayland the
+    // state comes after the key, and when the window gets the keyboard.
     qApp->installEventFilter(this);
+    WatchLockKeys(this, [this] { UpdateIndicators(); });
     return true;
 }
 
