@@ -5,6 +5,7 @@
 #include "DovetarnApp.h"
 #include "DialogTemplates.h"
 #include "DovetarnView.h"
+#include "FixedSizeWindow.h"
 #include "FrameMetrics.h"
 #include "LockKeys.h"
 #include "MenuTemplate.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
@@ -125,6 +127,9 @@ int CMainFrame::OnCreate()
     m_pView = new CDovetarnView(this);
     setCentralWidget(m_pView);
     m_pCommands = std::make_unique<CShellCommands>(*m_pView, *this);
+    // The board keeps its size when a compositor makes the window larger anyway, in the middle of
+    // its green (CentreView, paintEvent).
+    HonourMaximize(this, m_pView);
     CreateMenu();
     CreateAccelerators();
     if (!CreateStatusBar())
@@ -197,8 +202,10 @@ bool CMainFrame::CreateStatusBar()
         m_indicators[indicator.nId] = pPane;
     }
     UpdateIndicators();
-    // Lock keys change only with key presses or while another window has the focus.
+    // Lock keys change only with key presses or while another window has the focus; on Wayland the
+    // state comes after the key, and when the window gets the keyboard.
     qApp->installEventFilter(this);
+    WatchLockKeys(this, [this] { UpdateIndicators(); });
     return true;
 }
 
@@ -219,6 +226,12 @@ QString CMainFrame::GetIndicatorText(int nId) const
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     switch (pEvent->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The layout puts the board at the top-left of a larger window.
+        if (pWatched == m_pView)
+            CentreView();
+        break;
     case QEvent::KeyRelease:
     case QEvent::ApplicationStateChange:
     case QEvent::WindowActivate:
@@ -228,6 +241,44 @@ bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
         break;
     }
     return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+QRect CMainFrame::GetBoardArea() const
+{
+    const int nTop = menuBar()->isVisible() ? menuBar()->geometry().bottom() + 1 : 0;
+    const int nBottom = statusBar()->isVisible() ? statusBar()->geometry().top() : height();
+    return QRect(0, nTop, width(), nBottom - nTop);
+}
+
+void CMainFrame::CentreView()
+{
+    QRect rcView(QPoint(0, 0), m_pView->size());
+    rcView.moveCenter(GetBoardArea().center());
+    if (rcView.topLeft() != m_pView->pos())
+        m_pView->move(rcView.topLeft());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    if (m_pView != nullptr)
+        CentreView();
+}
+
+void CMainFrame::paintEvent(QPaintEvent* pEvent)
+{
+    QMainWindow::paintEvent(pEvent);
+    if (m_pView == nullptr)
+        return;
+    // Around the board: only there while the window is larger than its fixed size.
+    QRegion around(GetBoardArea());
+    around -= m_pView->geometry();
+    if (around.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(around);
+    painter.fillRect(rect(),
+                     QColor(GetRValue(BOARD_BACKGROUND), GetGValue(BOARD_BACKGROUND), GetBValue(BOARD_BACKGROUND)));
 }
 
 QAction* CMainFrame::FindMenuItem(int nId) const

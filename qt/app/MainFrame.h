@@ -58,11 +58,18 @@ public:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void CreateMenu();
     void CreateAccelerators();
     bool CreateStatusBar();
+    // Between the menu bar and the status bar: the board's, which it fills unless a compositor has
+    // made the window larger than its fixed size.
+    QRect GetBoardArea() const;
+    // The board in the middle of its area.
+    void CentreView();
 
     CDovetarnView* m_pView = nullptr;
     std::unique_ptr<CShellCommands> m_pCommands;

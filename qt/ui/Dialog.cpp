@@ -2,6 +2,7 @@
 #include "Dialog.h"
 
 #include "DialogData.h"
+#include "FixedSizeWindow.h"
 #include "MessageBox.h"
 #include "Resource.h"
 
@@ -55,6 +56,7 @@ CDialog::CDialog(int nIDTemplate, QWidget* pParent, bool bDeferControls)
     setWindowTitle(QString::fromStdString(m_pTemplate->strCaption));
     setFont(CTemplateWidgets::TemplateFont(*m_pTemplate));
     setFixedSize(CTemplateWidgets::TemplateSizePx(*m_pTemplate));
+    HonourMaximize(this);
     if (!bDeferControls)
         CreateControls();
 }

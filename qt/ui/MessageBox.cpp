@@ -1,6 +1,7 @@
 // Modal message boxes with the program's caption, a single OK and an optional warning icon.
 #include "MessageBox.h"
 
+#include "FixedSizeWindow.h"
 #include "Resource.h"
 
 #include <QAbstractButton>
@@ -193,6 +194,8 @@ int ShowMessageBox(QWidget* pOwner, const QString& strText, const QString& strCa
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     MakePlain(box);
+    // The box fixes its size as it shows.
+    HonourMaximize(&box);
     box.exec();
     return IDOK;
 }

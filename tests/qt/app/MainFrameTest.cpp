@@ -1,15 +1,21 @@
 // The main window around the board: the menu bar left in keyboard mode shows which title holds the
-// keyboard, and the status bar's last pane stands clear of the window's edge.
+// keyboard, the status bar's last pane stands clear of the window's edge, and the fixed-size windows
+// take the size a compositor gives them when maximized.
+#include "BoardView.h"
 #include "DovetarnView.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
 #include "MessagePane.h"
+#include "OptionDlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -65,7 +72,6 @@ public:
         return rc.isEmpty() ? 0 : 100 * nLit / (rc.width() * rc.height());
     }
 
-protected:
     std::unique_ptr<CMainFrame> m_pFrame;
 };
 
@@ -126,6 +132,93 @@ TEST_F(MainFrameTest, TheLastStatusPaneStandsClearOfTheWindowsEdge)
     const int nRightMargin = pBar->width() - 1 - pLast->geometry().right();
     EXPECT_GE(nRightMargin, 1);
     EXPECT_EQ(nLeftMargin, nRightMargin);
+}
+
+// What a compositor does to a fixed-size window on Wayland, where the toolkit's own title bar offers
+// maximize whatever the window's flags: the button asks the native window, and the compositor then
+// sends the size of its work area, which a maximized window must take exactly or the compositor ends
+// the connection. So the limit must be gone as soon as the window asks, before any answer. Once the
+// window is normal again it has its fixed size back. The board keeps its size in the middle of
+// its green.
+void ExpectMaximizeHonoured(QWidget* pWindow, CDovetarnView* pView)
+{
+    const QSize fixed = pWindow->size();
+    ASSERT_EQ(fixed, pWindow->minimumSize());
+    ASSERT_EQ(fixed, pWindow->maximumSize());
+    QWindow* pHandle = pWindow->windowHandle();
+    ASSERT_NE(nullptr, pHandle);
+    const QSize work = pHandle->screen()->availableGeometry().size();
+    ASSERT_TRUE(work.width() > fixed.width() && work.height() > fixed.height());
+
+    pHandle->setWindowStates(Qt::WindowMaximized);
+    EXPECT_GE(pHandle->maximumSize().width(), work.width());
+    EXPECT_GE(pHandle->maximumSize().height(), work.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pWindow->isMaximized() && pWindow->width() > fixed.width(); }))
+        << "still " << pWindow->width() << " x " << pWindow->height();
+    if (pView != nullptr) {
+        // In the middle, to the pixel that halving an odd width leaves over.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(2 * pView->x() + pView->width() - pWindow->width()) <= 1; }))
+            << "board at " << pView->x() << " wide " << pView->width() << " in " << pWindow->width();
+        EXPECT_EQ(pView->GetFormSize(), pView->size());
+        const QImage image = pWindow->grab().toImage();
+        const QColor green(GetRValue(BOARD_BACKGROUND), GetGValue(BOARD_BACKGROUND), GetBValue(BOARD_BACKGROUND));
+        const QPoint left(pView->x() / 2, pView->geometry().center().y());
+        const QPoint right((pView->geometry().right() + pWindow->width()) / 2, left.y());
+        EXPECT_EQ(green, image.pixelColor(left));
+        EXPECT_EQ(green, image.pixelColor(right));
+    }
+
+    pHandle->setWindowStates(Qt::WindowNoState);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pWindow->isMaximized() && pWindow->size() == fixed; }))
+        << "now " << pWindow->width() << " x " << pWindow->height();
+    EXPECT_EQ(fixed, pWindow->minimumSize());
+    EXPECT_EQ(fixed, pWindow->maximumSize());
+}
+
+// Runs the check on the modal window that opens while open() runs, then closes that window.
+void CheckModal(const std::function<void()>& open, const std::function<void(QWidget*)>& close)
+{
+    bool bChecked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* pModal = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            pModal = QApplication::activeModalWidget();
+            return pModal != nullptr && pModal->isVisible();
+        }));
+        if (pModal == nullptr)
+            return;
+        ExpectMaximizeHonoured(pModal, nullptr);
+        bChecked = true;
+        close(pModal);
+    });
+    open();
+    EXPECT_TRUE(bChecked);
+}
+
+TEST_F(MainFrameTest, EveryFixedSizeWindowTakesTheSizeOfAMaximize)
+{
+    struct Case {
+        const char* pszWindow;
+        std::function<void(MainFrameTest&)> check;
+    };
+    const Case cases[] = {
+        {"main window",
+         [](MainFrameTest& test) { ExpectMaximizeHonoured(test.m_pFrame.get(), test.m_pFrame->GetView()); }},
+        {"dialog",
+         [](MainFrameTest& test) {
+             COptionDlg dlg(test.m_pFrame.get());
+             CheckModal([&] { dlg.DoModal(); }, [](QWidget* pModal) { static_cast<QDialog*>(pModal)->reject(); });
+         }},
+        {"message box",
+         [](MainFrameTest& test) {
+             CheckModal([&] { ShowMessageBox(test.m_pFrame.get(), QStringLiteral("A message."), false); },
+                        [](QWidget* pModal) { static_cast<QDialog*>(pModal)->accept(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWindow);
+        c.check(*this);
+    }
 }
 
 } // namespace
