@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -47,8 +48,11 @@ QRect CPieceAccessible::rect() const
 {
     if (!m_pWidget)
         return {};
-    const CRect rc = m_pBoard->GetBoard().PieceAt(m_nStack, m_nSlot).GetRect();
-    return {m_pWidget->mapToGlobal(QPoint(rc.left, rc.top)), QSize(rc.Width(), rc.Height())};
+    const CBoardAccessibility* pRegistry = CBoardAccessibility::Of(m_pWidget.data());
+    if (!pRegistry)
+        return {};
+    const QRect rc = pRegistry->ToWidget(m_pBoard->GetBoard().PieceAt(m_nStack, m_nSlot).GetRect());
+    return {m_pWidget->mapToGlobal(rc.topLeft()), rc.size()};
 }
 
 QAccessible::State CPieceAccessible::state() const
@@ -117,9 +121,9 @@ int CBoardAccessible::indexOfChild(const QAccessibleInterface* pChild) const
 
 QAccessibleInterface* CBoardAccessible::childAt(int x, int y) const
 {
-    const QPoint pt = widget()->mapFromGlobal(QPoint(x, y));
     CBoardAccessibility* pRegistry = CBoardAccessibility::Of(widget());
-    if (const CPiece* pPiece = m_pBoard->PieceFromPoint(pt.x(), pt.y()); pPiece && pRegistry)
+    const CPoint pt = pRegistry ? pRegistry->ToBoard(widget()->mapFromGlobal(QPoint(x, y))) : CPoint{-1, -1};
+    if (const CPiece* pPiece = m_pBoard->PieceFromPoint(pt.x, pt.y); pPiece && pRegistry)
         for (int32_t j = 0; j < SlotsInStack(pPiece->GetStack()); ++j)
             if (&m_pBoard->GetBoard().PieceAt(pPiece->GetStack(), j) == pPiece)
                 return pRegistry->Piece(pPiece->GetStack(), j);
@@ -160,8 +164,10 @@ void CBoardAccessible::InstallFactory()
     (void)bInstalled;
 }
 
-CBoardAccessibility::CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard)
-    : m_pWidget(pWidget), m_pBoard(pBoard), m_announcer(pWidget)
+CBoardAccessibility::CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard, BoardToWidget toWidget,
+                                         WidgetToBoard toBoard)
+    : m_pWidget(pWidget), m_pBoard(pBoard), m_toWidget(std::move(toWidget)), m_toBoard(std::move(toBoard)),
+      m_announcer(pWidget)
 {
     Registries()[pWidget] = this;
     // A reader that comes after the board got the focus still learns which piece has it.

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 // One piece as a list item. It stays alive as long as the view, whether present or not, so that a
 // reader's handle on it never dangles; a removed piece is simply no child of the board.
@@ -63,7 +64,11 @@ private:
 // The pieces' interfaces of one view, made on first demand and registered with Qt's cache.
 class CBoardAccessibility {
 public:
-    CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard);
+    // Where the board's pixels are in the widget, both ways, as the widget draws and hit-tests them.
+    using BoardToWidget = std::function<QRect(const CRect&)>;
+    using WidgetToBoard = std::function<CPoint(const QPoint&)>;
+
+    CBoardAccessibility(QWidget* pWidget, CBoardView* pBoard, BoardToWidget toWidget, WidgetToBoard toBoard);
     ~CBoardAccessibility();
     CBoardAccessibility(const CBoardAccessibility&) = delete;
     CBoardAccessibility& operator=(const CBoardAccessibility&) = delete;
@@ -85,10 +90,14 @@ public:
     // while the focus stays where it is.
     void Announce(const std::string& strText);
     CAnnouncer& GetAnnouncer() { return m_announcer; }
+    QRect ToWidget(const CRect& rect) const { return m_toWidget(rect); }
+    CPoint ToBoard(const QPoint& point) const { return m_toBoard(point); }
 
 private:
     QWidget* m_pWidget;
     CBoardView* m_pBoard;
+    BoardToWidget m_toWidget;
+    WidgetToBoard m_toBoard;
     std::array<std::array<QAccessible::Id, SLOT_COUNT>, STACK_COUNT> m_ids{};
     CAnnouncer m_announcer;
     bool m_bFocusLater = false;

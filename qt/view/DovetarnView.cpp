@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimerEvent>
 
 #include <climits>
+#include <cmath>
 #include <ctime>
 
 CDovetarnView::CDovetarnView(QWidget* pParent)
@@ -24,7 +27,9 @@ CDovetarnView::CDovetarnView(QWidget* pParent)
 {
     // Before anything asks for the view's accessible interface, so that the board's is the one cached.
     CBoardAccessible::InstallFactory();
-    m_pAccess = std::make_unique<CBoardAccessibility>(this, this);
+    m_pAccess = std::make_unique<CBoardAccessibility>(
+        this, this, [this](const CRect& rc) { return BoardToView(rc); },
+        [this](const QPoint& pt) { return ViewToBoard(pt); });
     // Focus by click or Tab; the form's buttons follow the board in the tab order.
     setFocusPolicy(Qt::StrongFocus);
     // The form's controls exist from creation; the data exchange binds them at the initial update.
@@ -90,12 +95,76 @@ void CDovetarnView::ResizeParentToFit()
         pFrame->layout()->activate();
 }
 
+int CDovetarnView::GetBoardScale() const
+{
+    // A ratio a hair under a whole number (a DPI of 191.99) still counts as that number.
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatioF() + 1e-6)));
+}
+
+QPointF CDovetarnView::GetBoardOrigin() const
+{
+    const qreal dRatio = devicePixelRatioF();
+    const int nScale = GetBoardScale();
+    // In the window's device pixels: where the view starts, and the board in the middle of it.
+    const QPointF ptView = QPointF(mapTo(window(), QPoint(0, 0))) * dRatio;
+    const QPointF ptBoard(std::round(ptView.x() + (width() * dRatio - width() * nScale) / 2),
+                          std::round(ptView.y() + (height() * dRatio - height() * nScale) / 2));
+    return (ptBoard - ptView) / dRatio;
+}
+
+CPoint CDovetarnView::ViewToBoard(const QPointF& point) const
+{
+    const QPointF pt = (point - GetBoardOrigin()) * (devicePixelRatioF() / GetBoardScale());
+    return {static_cast<int32_t>(std::floor(pt.x())), static_cast<int32_t>(std::floor(pt.y()))};
+}
+
+QRect CDovetarnView::BoardToView(const CRect& rect) const
+{
+    const qreal dFactor = GetBoardScale() / devicePixelRatioF();
+    const QPointF ptTopLeft = GetBoardOrigin() + QPointF(rect.left, rect.top) * dFactor;
+    return QRectF(ptTopLeft, QSizeF(rect.Width(), rect.Height()) * dFactor).toAlignedRect();
+}
+
+void CDovetarnView::OnLButtonDown(const QPointF& point)
+{
+    const CPoint pt = ViewToBoard(point);
+    OnLButtonDown(pt.x, pt.y);
+}
+
+CPiece* CDovetarnView::PieceFromPoint(const QPointF& point)
+{
+    const CPoint pt = ViewToBoard(point);
+    return PieceFromPoint(pt.x, pt.y);
+}
+
 void CDovetarnView::paintEvent(QPaintEvent*)
 {
     // The board is finished in its back buffer and reaches the screen in one piece.
-    const CBitmap& bmpBack = PaintBackBuffer();
+    const QImage board = ToQImage(PaintBackBuffer());
+    const int nScale = GetBoardScale();
     QPainter painter(this);
-    painter.drawImage(0, 0, ToQImage(bmpBack));
+    // From here on in the device pixels of what is painted on (the window, or a grab), so that each board
+    // pixel becomes an exact square of them.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF ptBoard = toDevice.map(GetBoardOrigin());
+    const QRect rcView = toDevice.mapRect(QRectF(rect())).toAlignedRect();
+    painter.setWorldTransform(toDevice.inverted());
+    const QRect rcBoard(QPoint(qRound(ptBoard.x()), qRound(ptBoard.y())), board.size() * nScale);
+    const QRegion around = QRegion(rcView) - rcBoard;
+    const QColor crGreen(GetRValue(BOARD_BACKGROUND), GetGValue(BOARD_BACKGROUND), GetBValue(BOARD_BACKGROUND));
+    for (const QRect& rc : around)
+        painter.fillRect(rc, crGreen);
+    if (nScale == 1)
+        painter.drawImage(rcBoard.topLeft(), board);
+    else
+        painter.drawImage(rcBoard.topLeft(),
+                          board.scaled(rcBoard.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+void CDovetarnView::moveEvent(QMoveEvent*)
+{
+    // What the window may move along with the view is not on the same device pixels at every scale.
+    update();
 }
 
 void CDovetarnView::mousePressEvent(QMouseEvent* pEvent)
@@ -103,7 +172,7 @@ void CDovetarnView::mousePressEvent(QMouseEvent* pEvent)
     // The keyboard cursor is for keyboard play only: any click puts it away.
     ShowCursor(false);
     if (pEvent->button() == Qt::LeftButton)
-        OnLButtonDown(pEvent->position().toPoint());
+        OnLButtonDown(pEvent->position());
     else if (pEvent->button() == Qt::RightButton)
         OnRButtonDown();
     else
@@ -131,7 +200,7 @@ QRect CDovetarnView::GetCursorOutline() const
 void CDovetarnView::InvalidateBoard(const CRect* pRect)
 {
     if (pRect)
-        update(QRect(pRect->left, pRect->top, pRect->Width(), pRect->Height()));
+        update(BoardToView(*pRect));
     else
         update();
 }

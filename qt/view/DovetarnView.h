@@ -29,10 +29,23 @@ public:
     // later call (a new or opened document) starts a clean game in the same layout.
     void OnInitialUpdate();
 
+    // Points are in the view's coordinates, mapped onto the board as it is drawn (ViewToBoard).
     using CBoardView::OnLButtonDown;
-    void OnLButtonDown(const QPoint& point) { OnLButtonDown(point.x(), point.y()); }
+    void OnLButtonDown(const QPointF& point);
     using CBoardView::PieceFromPoint;
-    CPiece* PieceFromPoint(const QPoint& point) { return PieceFromPoint(point.x(), point.y()); }
+    CPiece* PieceFromPoint(const QPointF& point);
+
+    // The board is drawn at a whole number of device pixels per board pixel, so that every board pixel is
+    // an even square at any display scale: the largest whole number in the device pixel ratio, at least 1.
+    // At a fractional scale the board is smaller than the view, in the middle of it on a whole device
+    // pixel of the window, with the board's green around it.
+    int GetBoardScale() const;
+    // The board's top-left corner in the view's coordinates.
+    QPointF GetBoardOrigin() const;
+    // The board pixel under a point of the view (outside the board for a point on the green around it).
+    CPoint ViewToBoard(const QPointF& point) const;
+    // The view's pixels that cover a rectangle of board pixels.
+    QRect BoardToView(const CRect& rect) const;
 
     // Printing (DovetarnViewPrint.cpp). Ctrl+P: the print dialog, then one page; a failure is
     // reported in a message box.
@@ -54,7 +67,7 @@ public:
     COptionDlg& GetOptionDlg() { return m_dlgOption; }
     CResultsDlg& GetResultsDlg() { return m_dlgResults; }
 
-    // The board layer's texts and places as Qt takes them.
+    // The board layer's texts and places as Qt takes them; the cursor's outline in board pixels.
     QRect GetCursorOutline() const;
     QString GetBoardDescription() const { return QString::fromStdString(CBoardView::GetBoardDescription()); }
     QString GetPieceName(int32_t nStack, int32_t nSlot) const
@@ -89,6 +102,8 @@ protected:
     void OnStoreNoticeShown(const std::string& strText) override;
 
     void paintEvent(QPaintEvent* pEvent) override;
+    // The board's place on the device pixels follows the view's place in the window (GetBoardOrigin).
+    void moveEvent(QMoveEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;

@@ -147,8 +147,8 @@ TEST_F(ViewTest, TheCentrePieceTakesTheOverlapUntilItIsRemoved)
     EXPECT_EQ(View().PieceFromPoint(overlap), &Board().PieceAt(2, 0));
     // One pixel past the picture still hits; two do not.
     const CRect corner = Board().PieceAt(0, 0).GetRect();
-    EXPECT_EQ(View().PieceFromPoint({corner.left + 58, corner.top}), &Board().PieceAt(0, 0));
-    EXPECT_EQ(View().PieceFromPoint({corner.left + 59, corner.top}), nullptr);
+    EXPECT_EQ(View().PieceFromPoint(QPoint(corner.left + 58, corner.top)), &Board().PieceAt(0, 0));
+    EXPECT_EQ(View().PieceFromPoint(QPoint(corner.left + 59, corner.top)), nullptr);
 }
 
 TEST_F(ViewTest, NoKeyColourEverReachesTheScreen)
