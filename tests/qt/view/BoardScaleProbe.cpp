@@ -1,5 +1,5 @@
 // board_scale_probe SCALE [PNG]: run under a display scale (QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS, on the
-// offscreen platform), checks that the main window as first shown draws every board pixel as a whole
+// offscreen platform), checks that the main window, as first shown and then maximized, draws every board pixel as a whole
 // SCALE x SCALE square of device pixels, exactly as the board layer draws it, with the board's green around
 // it; that a click at each stack's top piece selects that piece and a second one lets it go; and that the
 // pieces' accessible rectangles cover them on screen. Writes the window's picture to PNG when given.
@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -54,32 +56,17 @@ void Click(CDovetarnView& view, const QPointF& point)
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Checks the window as it is now (pszWhen says when, in the faults): nScale device pixels per board pixel.
+void CheckBoard(CMainFrame& frame, CDovetarnView& view, int nScale, const char* pszWhen, const QString& strPng)
 {
-    QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    if (args.size() < 2 || args.at(1).toInt() < 1) {
-        std::fprintf(stderr, "usage: board_scale_probe SCALE [PNG]\n");
-        return 2;
-    }
-    const int nScale = args.at(1).toInt();
-    CMainFrame frame;
-    if (!frame.PreCreateWindow() || frame.OnCreate() != 0)
-        return 1;
-    CDovetarnView& view = *frame.GetView();
-    view.OnInitialUpdate();
-    frame.show();
-    QApplication::processEvents();
-
+    const int nFaultsBefore = s_nFaults;
     // The window as the program's --screenshot draws it, and the board as the board layer draws it.
     const QImage shot = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (args.size() > 2 && !shot.save(args.at(2), "PNG"))
-        Fault(QStringLiteral("cannot write %1").arg(args.at(2)));
+    if (!strPng.isEmpty() && !shot.save(strPng, "PNG"))
+        Fault(QStringLiteral("cannot write %1").arg(strPng));
     const QImage board = ToQImage(view.PaintBackBuffer());
     const qreal dRatio = shot.devicePixelRatio();
-    std::printf("device pixel ratio %g, window %dx%d, board %dx%d\n", dRatio, shot.width(), shot.height(),
+    std::printf("%s: device pixel ratio %g, window %dx%d, board %dx%d\n", pszWhen, dRatio, shot.width(), shot.height(),
                 board.width(), board.height());
 
     // The view's device pixels, less the edge ones that it may share with the menu or status bar; the
@@ -108,7 +95,7 @@ int main(int argc, char* argv[])
                   .arg(rcBoard.y())
                   .arg(rcView.width() + 2)
                   .arg(rcView.height() + 2));
-        return 1;
+        return;
     }
 
     // Every board pixel a whole square of its own colour; green all around the board.
@@ -193,7 +180,40 @@ int main(int argc, char* argv[])
                       .arg(rcDrawn.width())
                       .arg(rcDrawn.height()));
     }
+    if (s_nFaults > nFaultsBefore)
+        std::fprintf(stderr, "board_scale_probe: the faults above are %s\n", pszWhen);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2 || args.at(1).toInt() < 1) {
+        std::fprintf(stderr, "usage: board_scale_probe SCALE [PNG]\n");
+        return 2;
+    }
+    const int nScale = args.at(1).toInt();
+    CMainFrame frame;
+    if (!frame.PreCreateWindow() || frame.OnCreate() != 0)
+        return 1;
+    CDovetarnView& view = *frame.GetView();
+    view.OnInitialUpdate();
+    frame.show();
+    QApplication::processEvents();
+
+    CheckBoard(frame, view, nScale, "as first shown", args.size() > 2 ? args.at(2) : QString());
+
+    // Maximized, the board keeps its size in the middle of a larger window: a new place on the device
+    // pixels.
+    const QPoint ptBefore = view.pos();
+    frame.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    if (!QTest::qWaitFor([&] { return frame.isMaximized() && view.pos() != ptBefore; }))
+        Fault(QStringLiteral("the window was not maximized, or the board did not move"));
+    else
+        CheckBoard(frame, view, nScale, "maximized", QString());
     if (s_nFaults > 0)
-        std::fprintf(stderr, "board_scale_probe: %d faults at ratio %g\n", s_nFaults, dRatio);
+        std::fprintf(stderr, "board_scale_probe: %d faults at ratio %g\n", s_nFaults, frame.devicePixelRatioF());
     return s_nFaults > 0 ? 1 : 0;
 }
