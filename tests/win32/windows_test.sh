@@ -521,12 +521,11 @@ timed new-forgets-name new_forgets_name
 # screen pixels for each of its 480 x 392, centred on its green, the dialogs are laid out in the scale's
 # dialog units, and a click at the centre of a piece selects that piece. Wine's desktop keeps the scale it
 # started with, so its server starts again for each; the largest window needs a larger screen than the
-# other steps', on an X server of its own.
+# other steps', on an X server of its own. The screenshots in between are MIFF, quick to write and read.
 restart_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w
   wineserver -p
-  wine cmd /c exit >/dev/null 2>&1
 }
 green='rgb(50,130,50)' # the board's background
 # The picture $2 with the buttons that probe frame's report $1 lists masked out, each grown by $5 pixels on
@@ -553,24 +552,24 @@ at_scale() {
   if [ "$ox" -lt 0 ] || [ "$oy" -lt 0 ]; then
     fail "at $dpi dpi the board window ($bw x $bh) cannot hold the board at $scale"
   fi
-  import -window root "$work/scale.png"
+  import -window root "$work/scale.miff"
   # Every board pixel a whole square: sampled down to the board's own pixels and up again, nothing changes
   # (but under the buttons, which the system draws at the screen's pixels, and the squares they cut).
-  convert "$work/scale.png" -crop "${w}x${h}+$((bx + ox))+$((by + oy))" +repage "$work/a.png"
-  convert "$work/a.png" -sample '480x392!' -sample "${w}x${h}!" "$work/b.png"
-  mask_buttons "$frame" "$work/a.png" "$work/a.png" "$((bx + ox)) $((by + oy))" "$scale"
-  mask_buttons "$frame" "$work/b.png" "$work/b.png" "$((bx + ox)) $((by + oy))" "$scale"
-  n="$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)"
+  convert "$work/scale.miff" -crop "${w}x${h}+$((bx + ox))+$((by + oy))" +repage "$work/a.miff"
+  convert "$work/a.miff" -sample '480x392!' -sample "${w}x${h}!" "$work/b.miff"
+  mask_buttons "$frame" "$work/a.miff" "$work/a.miff" "$((bx + ox)) $((by + oy))" "$scale"
+  mask_buttons "$frame" "$work/b.miff" "$work/b.miff" "$((bx + ox)) $((by + oy))" "$scale"
+  n="$(compare -metric AE "$work/a.miff" "$work/b.miff" null: 2>&1 || true)"
   [ "$n" = 0 ] || fail "at $dpi dpi $n screen pixels are not in whole squares of $scale"
   # Around the board only its green (the buttons masked).
-  convert "$work/scale.png" -crop "${bw}x${bh}+${bx}+${by}" +repage "$work/c.png"
-  mask_buttons "$frame" "$work/c.png" "$work/c.png" "$bx $by" 0
-  n="$(convert "$work/c.png" -fill black -draw "rectangle $ox,$oy $((ox + w - 1)),$((oy + h - 1))" \
+  convert "$work/scale.miff" -crop "${bw}x${bh}+${bx}+${by}" +repage "$work/c.miff"
+  mask_buttons "$frame" "$work/c.miff" "$work/c.miff" "$bx $by" 0
+  n="$(convert "$work/c.miff" -fill black -draw "rectangle $ox,$oy $((ox + w - 1)),$((oy + h - 1))" \
     -opaque "$green" -format '%[max]' info:)"
   [ "$n" = 0 ] || fail "at $dpi dpi the board is not centred on its green"
   # The window as a whole, for the side-by-side picture.
   read -r x y cw ch <<<"$(sed -n 's/^window //p' <<<"$frame")"
-  convert "$work/scale.png" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/window-$dpi.png"
+  convert "$work/scale.miff" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/window-$dpi.png"
 
   # The Option dialog in the form's dialog units: 162 x 86 where the form's buttons are 81 x 18. The buttons
   # grow with the scale, by steps of Wine's bitmap dialog font (at 120 dpi already a third), never by much
@@ -587,9 +586,9 @@ at_scale() {
     [ $((18 * ch - 86 * buy)) -gt 60 ] || [ $((86 * buy - 18 * ch)) -gt 60 ]; then
     fail "at $dpi dpi Option is $cw x $ch, the form's buttons $bux x $buy"
   fi
-  import -window root "$work/option.png"
+  import -window root "$work/option.miff"
   read -r x y cw ch <<<"$(sed -n 's/^window //p' <<<"$frame")"
-  convert "$work/option.png" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/option-$dpi.png"
+  convert "$work/option.miff" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/option-$dpi.png"
   xdotool key Escape
   wait_until '! dialog_open Option' || fail "at $dpi dpi Esc did not close Option"
 
@@ -599,7 +598,7 @@ at_scale() {
   at="$(sed -n 's/.*|at //p' <<<"$item")"
   read -r x y w h <<<"$at"
   x=$((x + w / 2)) y=$((y + h / 2))
-  n="$(convert "$work/scale.png" -crop "1x1+$x+$y" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:)"
+  n="$(convert "$work/scale.miff" -crop "1x1+$x+$y" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:)"
   [ "$n" != 50,130,50 ] || fail "at $dpi dpi there is no piece at the centre of $name ($x, $y)"
   xdotool mousemove "$x" "$y" click 1
   wait_until "board_has '^${item%%|*}|$name, selected|role 34|selected 1|'" ||
