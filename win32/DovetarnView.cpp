@@ -325,6 +325,8 @@ INT_PTR CALLBACK CDovetarnView::FormProc(HWND hWnd, UINT nMsg, WPARAM wParam, LP
         ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
         pThis->m_hForm = hWnd;
         pThis->m_nDpi = WindowDpi(hWnd);
+        // OnDpiChanged rescales the buttons and their font.
+        KeepDialogLayoutOnDpiChange(hWnd);
         // The board covers the form under its buttons: last in the tab order, so Tab goes from the board
         // through the buttons and back; the buttons paint over it.
         ::SetWindowLongPtrW(hWnd, GWL_STYLE, ::GetWindowLongPtrW(hWnd, GWL_STYLE) | WS_CLIPCHILDREN);

@@ -93,6 +93,14 @@ int ScaleForDpi(int nPixels, UINT nDpi)
     return ::MulDiv(nPixels, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI);
 }
 
+void KeepDialogLayoutOnDpiChange(HWND hDlg)
+{
+    using SET_BEHAVIOR = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    static const auto pSetBehavior = User32Function<SET_BEHAVIOR>("SetDialogDpiChangeBehavior");
+    if (pSetBehavior)
+        pSetBehavior(hDlg, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+}
+
 HFONT CreateStatusFont(UINT nDpi)
 {
     using SPI_FOR_DPI = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);

@@ -23,5 +23,8 @@ UINT WindowDpi(HWND hWnd);
 UINT SystemDpi();
 // A length given in pixels at 96 dots per inch, at nDpi.
 int ScaleForDpi(int nPixels, UINT nDpi);
+// Leaves a dialog's font and layout to its own code when the display's scale changes (the system would
+// otherwise scale them too, where it knows how).
+void KeepDialogLayoutOnDpiChange(HWND hDlg);
 // The status bar's font of the system at nDpi (the caller deletes it); nullptr when the system tells none.
 HFONT CreateStatusFont(UINT nDpi);
