@@ -2,6 +2,7 @@
 // CBoardView::PresentPieces: column by column from the left, each in reading order.
 #include "BoardAccessible.h"
 
+#include "DovetarnView.h"
 #include "WinUtil.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool IsSelf(const VARIANT& var)
 
 } // namespace
 
-CBoardAccessible::CBoardAccessible(CBoardView& view, HWND hWnd) : m_pView(&view), m_hWnd(hWnd)
+CBoardAccessible::CBoardAccessible(CDovetarnView& view, HWND hWnd) : m_pView(&view), m_hWnd(hWnd)
 {}
 
 void CBoardAccessible::OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot)
@@ -332,8 +333,8 @@ HRESULT CBoardAccessible::accLocation(long* pxLeft, long* pyTop, long* pcxWidth,
     int32_t nStack = 0;
     int32_t nSlot = 0;
     if (PieceOf(varChild, nStack, nSlot)) {
-        const CRect rcPiece = m_pView->GetBoard().PieceAt(nStack, nSlot).GetRect();
-        rc = {rcPiece.left, rcPiece.top, rcPiece.right, rcPiece.bottom};
+        // Where the piece shows, in the screen's pixels at the display's scale.
+        rc = m_pView->BoardToWindow(m_pView->GetBoard().PieceAt(nStack, nSlot).GetRect());
     } else {
         ::GetClientRect(m_hWnd, &rc);
     }
@@ -388,6 +389,7 @@ HRESULT CBoardAccessible::accHitTest(long xLeft, long yTop, VARIANT* pvarChild)
         return S_FALSE;
     pvarChild->vt = VT_I4;
     pvarChild->lVal = CHILDID_SELF;
+    pt = m_pView->WindowToBoard(pt);
     if (const CPiece* pPiece = m_pView->PieceFromPoint(pt.x, pt.y)) {
         for (int32_t s = 0; s < STACK_COUNT; ++s)
             for (int32_t j = 0; j < SlotsInStack(s); ++j)

@@ -8,11 +8,13 @@
 
 #include <oleacc.h>
 
+class CDovetarnView;
+
 class CBoardAccessible : public IAccessible {
 public:
     // The view outlives the window's answers only until Disconnect; a reader may hold on to this object
     // longer, and then hears that the board is gone.
-    CBoardAccessible(CBoardView& view, HWND hWnd);
+    CBoardAccessible(CDovetarnView& view, HWND hWnd);
     void Disconnect() { m_pView = nullptr; }
     // Tells readers what changed (NotifyWinEvent).
     void OnBoardEvent(BOARD_EVENT nEvent, int32_t nStack, int32_t nSlot);
@@ -60,6 +62,6 @@ private:
     HRESULT Check(const VARIANT& varChild) const;
 
     LONG m_nRefs = 1;
-    CBoardView* m_pView;
+    CDovetarnView* m_pView;
     HWND m_hWnd;
 };

@@ -3,11 +3,31 @@
 #include "DovetarnView.h"
 
 #include "BoardAccessible.h"
+#include "DialogTemplates.h"
+#include "DialogUnits.h"
 #include "Strings.h"
 #include "WinUtil.h"
 
 #include <commdlg.h>
 #include <windowsx.h>
+
+#include <algorithm>
+
+namespace {
+
+// a / b rounded down, also for points left of or above the board.
+LONG FloorDiv(LONG a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Screen pixels for each board pixel at nDpi: a whole number, so that every board pixel shows as a square.
+int BoardScale(UINT nDpi)
+{
+    return std::max<int>(1, static_cast<int>(nDpi) / USER_DEFAULT_SCREEN_DPI);
+}
+
+} // namespace
 
 bool LoadPictureResource(CBitmap& bitmap, int nIDResource)
 {
@@ -48,6 +68,8 @@ CDovetarnView::~CDovetarnView()
     }
     if (m_hForm)
         ::DestroyWindow(m_hForm);
+    if (m_hFormFont)
+        ::DeleteObject(m_hFormFont);
 }
 
 bool CDovetarnView::Create(HWND hParent)
@@ -74,8 +96,85 @@ bool CDovetarnView::Create(HWND hParent)
 
 void CDovetarnView::OnInitialUpdate(int nClientWidth)
 {
-    SetUpBoard(nClientWidth);
+    SetUpBoard(std::min<int>(nClientWidth / m_nScale, GetClientSize().cx));
     ::SetFocus(m_hBoard);
+}
+
+void CDovetarnView::OnDpiChanged(UINT nDpi)
+{
+    if (!m_hForm || nDpi == m_nDpi || nDpi == 0)
+        return;
+    const auto Scale = [nDpi, nOld = m_nDpi](LONG n) {
+        return ::MulDiv(n, static_cast<int>(nDpi), static_cast<int>(nOld));
+    };
+    // The buttons' font made for the new scale from the one they have.
+    HFONT hFont = nullptr;
+    LOGFONTW lf{};
+    if (auto* hOld = reinterpret_cast<HFONT>(::SendMessageW(m_hForm, WM_GETFONT, 0, 0));
+        hOld && ::GetObjectW(hOld, sizeof lf, &lf) == sizeof lf) {
+        lf.lfHeight = Scale(lf.lfHeight);
+        hFont = ::CreateFontIndirectW(&lf);
+    }
+    for (auto& [hButton, rc] : m_laidOutButtons) {
+        rc = {Scale(rc.left), Scale(rc.top), Scale(rc.right), Scale(rc.bottom)};
+        if (hFont)
+            ::SendMessageW(hButton, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    }
+    if (hFont) {
+        ::SendMessageW(m_hForm, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        if (m_hFormFont)
+            ::DeleteObject(m_hFormFont);
+        m_hFormFont = hFont;
+    }
+    m_sizeLaidOut = {Scale(m_sizeLaidOut.cx), Scale(m_sizeLaidOut.cy)};
+    m_nDpi = nDpi;
+    m_sizeForm = FormSizeForDpi();
+    ::SetWindowPos(m_hForm, nullptr, 0, 0, m_sizeForm.cx, m_sizeForm.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutButtons();
+    ::MoveWindow(m_hBoard, 0, 0, m_sizeForm.cx, m_sizeForm.cy, TRUE);
+    PlaceBoard();
+    ::InvalidateRect(m_hBoard, nullptr, FALSE);
+}
+
+RECT CDovetarnView::BoardToWindow(const CRect& rc) const
+{
+    return {m_ptOrigin.x + rc.left * m_nScale, m_ptOrigin.y + rc.top * m_nScale, m_ptOrigin.x + rc.right * m_nScale,
+            m_ptOrigin.y + rc.bottom * m_nScale};
+}
+
+POINT CDovetarnView::WindowToBoard(POINT pt) const
+{
+    return {FloorDiv(pt.x - m_ptOrigin.x, m_nScale), FloorDiv(pt.y - m_ptOrigin.y, m_nScale)};
+}
+
+SIZE CDovetarnView::FormSizeForDpi() const
+{
+    // The template's pixels follow the dialog font, which need not grow as fast as the display's scale (a
+    // bitmap font has only some sizes); the board then takes a little more room than the template.
+    const CSize size = GetClientSize();
+    const int nScale = BoardScale(m_nDpi);
+    return {std::max<LONG>(m_sizeLaidOut.cx, size.cx * nScale), std::max<LONG>(m_sizeLaidOut.cy, size.cy * nScale)};
+}
+
+void CDovetarnView::LayOutButtons() const
+{
+    for (const auto& [hButton, rc] : m_laidOutButtons) {
+        const int x = ::MulDiv(rc.left, m_sizeForm.cx, std::max<LONG>(m_sizeLaidOut.cx, 1));
+        const int y = ::MulDiv(rc.top, m_sizeForm.cy, std::max<LONG>(m_sizeLaidOut.cy, 1));
+        ::MoveWindow(hButton, x, y, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    }
+}
+
+void CDovetarnView::PlaceBoard()
+{
+    RECT rc{};
+    ::GetClientRect(m_hBoard, &rc);
+    const CSize size = GetClientSize();
+    // The form holds the board at its scale; one step less where the window could not.
+    m_nScale = BoardScale(WindowDpi(m_hBoard));
+    while (m_nScale > 1 && (size.cx * m_nScale > rc.right || size.cy * m_nScale > rc.bottom))
+        --m_nScale;
+    m_ptOrigin = {(rc.right - size.cx * m_nScale) / 2, (rc.bottom - size.cy * m_nScale) / 2};
 }
 
 bool CDovetarnView::PreTranslateMessage(MSG* pMsg)
@@ -167,10 +266,9 @@ void CDovetarnView::WarningBeep()
 
 CSize CDovetarnView::GetClientSize() const
 {
-    RECT rc{};
-    if (m_hBoard)
-        ::GetClientRect(m_hBoard, &rc);
-    return {rc.right, rc.bottom};
+    // The board is as large in its own pixels as its form is at 96 dots per inch, whatever the display's scale.
+    static const CDialogTemplate* s_pForm = FindDialogTemplate(IDD_BOARD_FORM);
+    return s_pForm ? CSize{DluToPixelX(s_pForm->cx), DluToPixelY(s_pForm->cy)} : CSize{};
 }
 
 void CDovetarnView::InvalidateBoard(const CRect* pRect)
@@ -178,7 +276,7 @@ void CDovetarnView::InvalidateBoard(const CRect* pRect)
     if (!m_hBoard)
         return;
     if (pRect) {
-        const RECT rc{pRect->left, pRect->top, pRect->right, pRect->bottom};
+        const RECT rc = BoardToWindow(*pRect);
         ::InvalidateRect(m_hBoard, &rc, FALSE);
     } else {
         ::InvalidateRect(m_hBoard, nullptr, FALSE);
@@ -226,16 +324,32 @@ INT_PTR CALLBACK CDovetarnView::FormProc(HWND hWnd, UINT nMsg, WPARAM wParam, LP
         pThis = reinterpret_cast<CDovetarnView*>(lParam);
         ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
         pThis->m_hForm = hWnd;
+        pThis->m_nDpi = WindowDpi(hWnd);
+        // OnDpiChanged rescales the buttons and their font.
+        KeepDialogLayoutOnDpiChange(hWnd);
         // The board covers the form under its buttons: last in the tab order, so Tab goes from the board
         // through the buttons and back; the buttons paint over it.
         ::SetWindowLongPtrW(hWnd, GWL_STYLE, ::GetWindowLongPtrW(hWnd, GWL_STYLE) | WS_CLIPCHILDREN);
         RECT rc{};
         ::GetClientRect(hWnd, &rc);
-        pThis->m_sizeForm = {rc.right, rc.bottom};
+        pThis->m_sizeLaidOut = {rc.right, rc.bottom};
+        for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            RECT rcButton{};
+            ::GetWindowRect(hChild, &rcButton);
+            ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&rcButton), 2);
+            pThis->m_laidOutButtons.emplace_back(hChild, rcButton);
+        }
+        pThis->m_sizeForm = pThis->FormSizeForDpi();
+        rc.right = pThis->m_sizeForm.cx;
+        rc.bottom = pThis->m_sizeForm.cy;
+        ::SetWindowPos(hWnd, nullptr, 0, 0, rc.right, rc.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pThis->LayOutButtons();
         pThis->m_hBoard =
             ::CreateWindowExW(0, BOARD_WINDOW_CLASS, L"Board", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0,
                               0, rc.right, rc.bottom, hWnd, nullptr, ::GetModuleHandleW(nullptr), pThis);
         ::SetWindowPos(pThis->m_hBoard, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (pThis->m_hBoard)
+            pThis->PlaceBoard();
         return FALSE;
     }
     case WM_COMMAND:
@@ -268,10 +382,16 @@ LRESULT CDovetarnView::OnBoardMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         // Every paint fills the background itself.
         return 1;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         ::SetFocus(m_hBoard);
         ShowCursor(false);
-        OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const POINT pt = WindowToBoard({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        OnLButtonDown(pt.x, pt.y);
+        return 0;
+    }
+    case WM_SIZE:
+        PlaceBoard();
+        ::InvalidateRect(m_hBoard, nullptr, FALSE);
         return 0;
     case WM_RBUTTONDOWN:
         ::SetFocus(m_hBoard);
@@ -350,13 +470,48 @@ void CDovetarnView::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hDC = ::BeginPaint(m_hBoard, &ps);
-    // The whole board is composed off screen and copied once, so a half-drawn board never shows.
+    // The whole board is composed off screen and copied once, so a half-drawn board never shows; each of its
+    // pixels becomes a square of m_nScale screen pixels, copied, never smoothed.
     const CBitmap& back = PaintBackBuffer();
+    FillAroundBoard(hDC);
+    const CSize size = GetClientSize();
+    const POINT ptFrom = WindowToBoard({ps.rcPaint.left, ps.rcPaint.top});
+    const POINT ptTo = WindowToBoard({ps.rcPaint.right + m_nScale - 1, ps.rcPaint.bottom + m_nScale - 1});
+    const CRect rcFrom{std::max<int32_t>(ptFrom.x, 0), std::max<int32_t>(ptFrom.y, 0),
+                       std::min<int32_t>(ptTo.x, size.cx), std::min<int32_t>(ptTo.y, size.cy)};
     HDC hMem = ::CreateCompatibleDC(hDC);
     HGDIOBJ hOld = ::SelectObject(hMem, back.GetSafeHandle());
-    ::BitBlt(hDC, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-             ps.rcPaint.bottom - ps.rcPaint.top, hMem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    if (rcFrom.right > rcFrom.left && rcFrom.bottom > rcFrom.top) {
+        const RECT rcTo = BoardToWindow(rcFrom);
+        if (m_nScale == 1) {
+            ::BitBlt(hDC, rcTo.left, rcTo.top, rcTo.right - rcTo.left, rcTo.bottom - rcTo.top, hMem, rcFrom.left,
+                     rcFrom.top, SRCCOPY);
+        } else {
+            ::SetStretchBltMode(hDC, COLORONCOLOR);
+            ::StretchBlt(hDC, rcTo.left, rcTo.top, rcTo.right - rcTo.left, rcTo.bottom - rcTo.top, hMem, rcFrom.left,
+                         rcFrom.top, rcFrom.right - rcFrom.left, rcFrom.bottom - rcFrom.top, SRCCOPY);
+        }
+    }
     ::SelectObject(hMem, hOld);
     ::DeleteDC(hMem);
     ::EndPaint(m_hBoard, &ps);
+}
+
+void CDovetarnView::FillAroundBoard(HDC hDC) const
+{
+    RECT rcWindow{};
+    ::GetClientRect(m_hBoard, &rcWindow);
+    const CSize size = GetClientSize();
+    const RECT rcBoard = BoardToWindow(CRect{0, 0, size.cx, size.cy});
+    const RECT strips[] = {
+        {0, 0, rcWindow.right, rcBoard.top},
+        {0, rcBoard.bottom, rcWindow.right, rcWindow.bottom},
+        {0, rcBoard.top, rcBoard.left, rcBoard.bottom},
+        {rcBoard.right, rcBoard.top, rcWindow.right, rcBoard.bottom},
+    };
+    ::SetDCBrushColor(hDC, m_crBackground);
+    for (const RECT& rc : strips) {
+        if (rc.right > rc.left && rc.bottom > rc.top)
+            ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    }
 }

@@ -47,17 +47,26 @@ CMainFrame::~CMainFrame()
 {
     if (m_hWnd)
         ::DestroyWindow(m_hWnd);
+    if (m_hStatusFont)
+        ::DeleteObject(m_hStatusFont);
 }
 
 bool CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {
     // Exactly WS_CAPTION, WS_SYSMENU and WS_MINIMIZEBOX: no sizing border, no maximize box.
     cs.style = 0x00CA0000;
-    cs.cx = FRAME_WIDTH;
-    cs.cy = FRAME_HEIGHT;
-    const auto [x, y] = FrameOrigin(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    cs.x = x;
-    cs.y = y;
+    const UINT nDpi = SystemDpi();
+    cs.cx = ScaleForDpi(FRAME_WIDTH, nDpi);
+    cs.cy = ScaleForDpi(FRAME_HEIGHT, nDpi);
+    if (nDpi == USER_DEFAULT_SCREEN_DPI) {
+        const auto [x, y] = FrameOrigin(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        cs.x = x;
+        cs.y = y;
+    } else {
+        // Centred the same way, at the size the scale gives.
+        cs.x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - cs.cx / 2;
+        cs.y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - cs.cy / 2;
+    }
     return true;
 }
 
@@ -95,6 +104,7 @@ int CMainFrame::OnCreate()
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_STATUS_BAR)), ::GetModuleHandleW(nullptr), nullptr);
     if (!m_hStatus)
         return -1;
+    SetStatusFont(WindowDpi(m_hWnd));
     if (!SetPaneEdges())
         return -1;
     SetMessageText(Widen(STR_IDLE_MESSAGE));
@@ -136,14 +146,40 @@ void CMainFrame::RecalcLayout()
     ::MoveWindow(m_view.GetSafeHwnd(), 0, 0, rcClient.right, nViewHeight, TRUE);
 }
 
+void CMainFrame::SetStatusFont(UINT nDpi)
+{
+    HFONT hFont = CreateStatusFont(nDpi);
+    if (!hFont)
+        return;
+    ::SendMessageW(m_hStatus, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    if (m_hStatusFont)
+        ::DeleteObject(m_hStatusFont);
+    m_hStatusFont = hFont;
+}
+
+void CMainFrame::OnDpiChanged(UINT nDpi, const RECT& rcProposed)
+{
+    SetStatusFont(nDpi);
+    m_view.OnDpiChanged(nDpi);
+    ::SetWindowPos(m_hWnd, nullptr, rcProposed.left, rcProposed.top, rcProposed.right - rcProposed.left,
+                   rcProposed.bottom - rcProposed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RecalcLayout();
+    FitToForm(false);
+}
+
 void CMainFrame::ResizeParentToFit()
+{
+    // Shrink only: a direction in which the view is smaller than the form stays as it is.
+    FitToForm(true);
+}
+
+void CMainFrame::FitToForm(bool bShrinkOnly)
 {
     RECT rcView{};
     ::GetClientRect(m_view.GetSafeHwnd(), &rcView);
     const SIZE sizeForm = m_view.GetFormSize();
-    // Shrink only: a direction in which the view is smaller than the form stays as it is.
-    const int dx = std::max<int>(0, rcView.right - sizeForm.cx);
-    const int dy = std::max<int>(0, rcView.bottom - sizeForm.cy);
+    const int dx = bShrinkOnly ? std::max<int>(0, rcView.right - sizeForm.cx) : rcView.right - sizeForm.cx;
+    const int dy = bShrinkOnly ? std::max<int>(0, rcView.bottom - sizeForm.cy) : rcView.bottom - sizeForm.cy;
     RECT rcFrame{};
     ::GetWindowRect(m_hWnd, &rcFrame);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, rcFrame.right - rcFrame.left - dx, rcFrame.bottom - rcFrame.top - dy,
@@ -205,6 +241,9 @@ LRESULT CMainFrame::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return OnCreate();
     case WM_SIZE:
         RecalcLayout();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));

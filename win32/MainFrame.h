@@ -21,7 +21,8 @@ public:
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // The creation parameters: caption, system menu and minimize box only; 570 x 480, centred on the screen.
+    // The creation parameters: caption, system menu and minimize box only; 570 x 480 at 96 dots per inch (as
+    // many more pixels as the display's scale asks), centred on the screen.
     static bool PreCreateWindow(CREATESTRUCTW& cs);
     // Creates the window with its menu, the board form and the status bar; false when any of them fails.
     bool Create();
@@ -47,11 +48,20 @@ private:
     void OnInitMenuPopup(HMENU hMenu);
     // The status bar's panes for the frame's client width as it is now; false when the bar refused them.
     bool SetPaneEdges();
+    // The status bar's text in the system's status font for nDpi.
+    void SetStatusFont(UINT nDpi);
+    // The display's scale changed to nDpi: the window takes the place the system proposes, its status bar
+    // and form follow the scale, and the window then fits the form again.
+    void OnDpiChanged(UINT nDpi, const RECT& rcProposed);
+    // Resizes the window, keeping its top-left corner, so that the board form's area is the form's size (in
+    // the directions it is larger only, when bShrinkOnly).
+    void FitToForm(bool bShrinkOnly);
 
     CDovetarnView& m_view;
     CShellCommands& m_commands;
     HWND m_hWnd = nullptr;
     HWND m_hStatus = nullptr;
     HACCEL m_hAccel = nullptr;
+    HFONT m_hStatusFont = nullptr; // made for the display's scale; the bar's own until then
     std::array<int, 3> m_nLockShown{-1, -1, -1};
 };

@@ -1,4 +1,5 @@
-// Small helpers of the Windows front end: text conversions, system messages, dialog placement.
+// Small helpers of the Windows front end: text conversions, system messages, dialog placement, the display's
+// scale.
 #pragma once
 
 #include "WinSystem.h"
@@ -14,3 +15,16 @@ std::string SystemErrorText(DWORD nError);
 void CenterOverOwner(HWND hWnd);
 // A string of the program's string table, whole; empty when there is none.
 std::wstring LoadStringText(UINT nId);
+
+// The dots per inch a window is drawn at (96 at 100 %, 144 at 150 %): its monitor's, as the program is aware of
+// each monitor's scale; the system's on a Windows that tells no window's own.
+UINT WindowDpi(HWND hWnd);
+// The system's dots per inch, before there is a window.
+UINT SystemDpi();
+// A length given in pixels at 96 dots per inch, at nDpi.
+int ScaleForDpi(int nPixels, UINT nDpi);
+// Leaves a dialog's font and layout to its own code when the display's scale changes (the system would
+// otherwise scale them too, where it knows how).
+void KeepDialogLayoutOnDpiChange(HWND hDlg);
+// The status bar's font of the system at nDpi (the caller deletes it); nullptr when the system tells none.
+HFONT CreateStatusFont(UINT nDpi);

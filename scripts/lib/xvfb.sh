@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts that need an X server of their own: start_xvfb LOG starts Xvfb on a display
+# Sourced by scripts that need an X server of their own: start_xvfb LOG [WIDTHxHEIGHT] starts Xvfb (a
+# screen of 1024x768 unless told) on a display
 # number the server picks itself (-displayfd), so that servers started together never race for one;
 # it exports DISPLAY, sets xvfb_pid, notes the server for the clean-up (procs.sh, sourced here too) and
 # returns once the server answers. wait_until CMD [TRIES] polls
@@ -8,10 +9,10 @@
 . "$(dirname "${BASH_SOURCE[0]}")/procs.sh"
 
 start_xvfb() {
-  local log="$1" numfile n=""
+  local log="$1" size="${2:-1024x768}" numfile n=""
   numfile="$(mktemp)"
   # -noreset: it would reset when its last client leaves.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$numfile" >"$log" 2>&1 &
   xvfb_pid=$!
   started "$xvfb_pid"
   for _ in $(seq 100); do

@@ -1,6 +1,7 @@
 // pommlet_probe: what the Windows tests ask of the running program, as another program would see it.
 //   pommlet_probe frame      the main window: style, window and client rectangles (screen), menu, status text,
-//                            the status bar's width and its panes' right edges
+//                            the status bar's width and its panes' right edges, the window's dots per inch,
+//                            the board window's rectangle (screen) and each button over it
 //   pommlet_probe board      the board through its screen-reader interface (AccessibleObjectFromWindow): the
 //                            list's name, role, place, description and help, then each item's name, state and
 //                            place
@@ -12,7 +13,8 @@
 //                            the width and height the system loads it at for that size
 //   pommlet_probe hold FILE  keeps FILE open and shared with no one (as a program in use is) until its
 //                            standard input ends; prints "held" once it has it
-// Prints one fact a line; exits 1 when the window asked for is not there.
+// Prints one fact a line; exits 1 when the window asked for is not there. The probe is aware of each
+// monitor's scale, as the program is: every place and size it prints is in the screen's own pixels.
 #include "WinSystem.h"
 
 #include <commctrl.h>
@@ -139,6 +141,19 @@ int Frame()
     std::printf("board %ld %ld %ld %ld\n", rcBoard.left, rcBoard.top, rcBoard.right - rcBoard.left,
                 rcBoard.bottom - rcBoard.top);
     std::printf("board-focus %d\n", ::GetForegroundWindow() == hFrame ? 1 : 0);
+    using GET_DPI_FOR_WINDOW = UINT(WINAPI*)(HWND);
+    const auto pGetDpiForWindow = reinterpret_cast<GET_DPI_FOR_WINDOW>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    std::printf("dpi %u\n", pGetDpiForWindow ? pGetDpiForWindow(hFrame) : 0U);
+    // The form's buttons, which lie over the board window.
+    for (HWND hItem = ::GetWindow(::GetParent(hBoard), GW_CHILD); hItem; hItem = ::GetWindow(hItem, GW_HWNDNEXT)) {
+        if (hItem == hBoard)
+            continue;
+        RECT rc{};
+        ::GetWindowRect(hItem, &rc);
+        std::printf("button %d %ld %ld %ld %ld\n", ::GetDlgCtrlID(hItem), rc.left, rc.top, rc.right - rc.left,
+                    rc.bottom - rc.top);
+    }
     return 0;
 }
 
@@ -322,6 +337,11 @@ int Hold(const wchar_t* pszPath)
 
 int wmain(int argc, wchar_t* argv[])
 {
+    // Aware of each monitor's scale where the system knows it, so that nothing it reads is scaled for it.
+    using SET_AWARENESS = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    if (const auto pSetAwareness = reinterpret_cast<SET_AWARENESS>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext"))))
+        pSetAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::wstring strWhat = argc > 1 ? argv[1] : L"";
     int nStatus = 2;

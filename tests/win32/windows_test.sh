@@ -515,3 +515,112 @@ new_forgets_name() {
   cd "$here"
 }
 timed new-forgets-name new_forgets_name
+
+# --- Sharp at every display scale. ---
+# The program is aware of the display's scale (LogPixels): at each, the board is drawn at floor(dpi / 96)
+# screen pixels for each of its 480 x 392, centred on its green, the dialogs are laid out in the scale's
+# dialog units, and a click at the centre of a piece selects that piece. Wine's desktop keeps the scale it
+# started with, so its server starts again for each; the largest window needs a larger screen than the
+# other steps', on an X server of its own. The screenshots in between are MIFF, quick to write and read.
+restart_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p
+}
+green='rgb(50,130,50)' # the board's background
+# The picture $2 with the buttons that probe frame's report $1 lists masked out, each grown by $5 pixels on
+# every side, into $3; $4 is "X Y", the picture's top-left corner on the screen.
+mask_buttons() {
+  local frame="$1" in="$2" out="$3" px py grow="$5" draw=() x y w h
+  read -r px py <<<"$4"
+  while read -r _ x y w h; do
+    x=$((x - px - grow)) y=$((y - py - grow))
+    draw+=(-draw "rectangle $x,$y $((x + w + 2 * grow - 1)),$((y + h + 2 * grow - 1))")
+  done < <(sed -n 's/^button //p' <<<"$frame")
+  convert "$in" -fill black "${draw[@]}" "$out"
+}
+at_scale() {
+  local dpi="$1" frame scale bx by bw bh ox oy w h item name at x y cw ch bux buy n
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  restart_wine
+  start_program "$exe"
+  frame="$(probe frame)"
+  [ "$(sed -n 's/^dpi //p' <<<"$frame")" = "$dpi" ] || fail "at $dpi dpi the window is drawn for $(sed -n 's/^dpi //p' <<<"$frame")"
+  scale=$((dpi / 96 > 1 ? dpi / 96 : 1))
+  read -r bx by bw bh <<<"$(sed -n 's/^board //p' <<<"$frame")"
+  w=$((480 * scale)) h=$((392 * scale)) ox=$(((bw - 480 * scale) / 2)) oy=$(((bh - 392 * scale) / 2))
+  if [ "$ox" -lt 0 ] || [ "$oy" -lt 0 ]; then
+    fail "at $dpi dpi the board window ($bw x $bh) cannot hold the board at $scale"
+  fi
+  import -window root "$work/scale.miff"
+  # Every board pixel a whole square: sampled down to the board's own pixels and up again, nothing changes
+  # (but under the buttons, which the system draws at the screen's pixels, and the squares they cut).
+  convert "$work/scale.miff" -crop "${w}x${h}+$((bx + ox))+$((by + oy))" +repage "$work/a.miff"
+  convert "$work/a.miff" -sample '480x392!' -sample "${w}x${h}!" "$work/b.miff"
+  mask_buttons "$frame" "$work/a.miff" "$work/a.miff" "$((bx + ox)) $((by + oy))" "$scale"
+  mask_buttons "$frame" "$work/b.miff" "$work/b.miff" "$((bx + ox)) $((by + oy))" "$scale"
+  n="$(compare -metric AE "$work/a.miff" "$work/b.miff" null: 2>&1 || true)"
+  [ "$n" = 0 ] || fail "at $dpi dpi $n screen pixels are not in whole squares of $scale"
+  # Around the board only its green (the buttons masked).
+  convert "$work/scale.miff" -crop "${bw}x${bh}+${bx}+${by}" +repage "$work/c.miff"
+  mask_buttons "$frame" "$work/c.miff" "$work/c.miff" "$bx $by" 0
+  n="$(convert "$work/c.miff" -fill black -draw "rectangle $ox,$oy $((ox + w - 1)),$((oy + h - 1))" \
+    -opaque "$green" -format '%[max]' info:)"
+  [ "$n" = 0 ] || fail "at $dpi dpi the board is not centred on its green"
+  # The window as a whole, for the side-by-side picture.
+  read -r x y cw ch <<<"$(sed -n 's/^window //p' <<<"$frame")"
+  convert "$work/scale.miff" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/window-$dpi.png"
+
+  # The Option dialog in the form's dialog units: 162 x 86 where the form's buttons are 81 x 18. The buttons
+  # grow with the scale, by steps of Wine's bitmap dialog font (at 120 dpi already a third), never by much
+  # more than the scale.
+  read -r _ _ _ _ bux buy <<<"$(grep -m1 '^button ' <<<"$frame")"
+  if [ "$dpi" -gt 96 ] && { [ "$bux" -le 122 ] || [ "$buy" -le 29 ]; }; then
+    fail "at $dpi dpi the buttons are $bux x $buy, as at 96 dpi"
+  fi
+  [ "$bux" -le $((122 * dpi * 3 / 2 / 96)) ] || fail "at $dpi dpi the buttons are $bux wide"
+  xdotool key --clearmodifiers alt+f o
+  wait_until 'dialog_open Option' || fail "at $dpi dpi the Option dialog did not open"
+  read -r cw ch <<<"$(sed -n 's/^client //p' "$work/dialog.txt")"
+  if [ $((cw - 2 * bux)) -gt 2 ] || [ $((2 * bux - cw)) -gt 2 ] ||
+    [ $((18 * ch - 86 * buy)) -gt 60 ] || [ $((86 * buy - 18 * ch)) -gt 60 ]; then
+    fail "at $dpi dpi Option is $cw x $ch, the form's buttons $bux x $buy"
+  fi
+  import -window root "$work/option.miff"
+  read -r x y cw ch <<<"$(sed -n 's/^window //p' <<<"$frame")"
+  convert "$work/option.miff" -crop "${cw}x${ch}+${x}+${y}" +repage "$work/option-$dpi.png"
+  xdotool key Escape
+  wait_until '! dialog_open Option' || fail "at $dpi dpi Esc did not close Option"
+
+  # A click at the centre of the first piece of a column of three selects that piece, which is drawn there.
+  item="$(probe board | grep -m1 '^item [0-9]*|Column [0-9], Pommlet 1 of 3|')"
+  name="$(cut -d'|' -f2 <<<"$item")"
+  at="$(sed -n 's/.*|at //p' <<<"$item")"
+  read -r x y w h <<<"$at"
+  x=$((x + w / 2)) y=$((y + h / 2))
+  n="$(convert "$work/scale.miff" -crop "1x1+$x+$y" -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:)"
+  [ "$n" != 50,130,50 ] || fail "at $dpi dpi there is no piece at the centre of $name ($x, $y)"
+  xdotool mousemove "$x" "$y" click 1
+  wait_until "board_has '^${item%%|*}|$name, selected|role 34|selected 1|'" ||
+    fail "at $dpi dpi a click at ($x, $y) did not select $name: $(probe board | grep selected)"
+  exit_program
+}
+scales() {
+  local display="$DISPLAY" dpi windows=() options=()
+  start_xvfb "$work/xvfb-large.log" 2048x1536
+  for dpi in 96 120 144 192; do
+    timed "scale-$dpi" at_scale "$dpi"
+    windows+=("$work/window-$dpi.png")
+    options+=("$work/option-$dpi.png")
+  done
+  # The windows side by side, without and with the Option dialog.
+  convert "${windows[@]}" -background black -gravity north +append +repage "$shots/scales.png"
+  convert "${options[@]}" -background black -gravity north +append +repage "$shots/scales-option.png"
+  # Back to 96 dpi on the first X server; a program after this step starts Wine's server again.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  end_process "$xvfb_pid"
+  DISPLAY="$display"
+}
+timed scales scales
