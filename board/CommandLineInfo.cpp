@@ -134,29 +134,8 @@ void CCommandLineInfo::ParseCommandLine(const std::vector<std::string>& args)
         }
     }
 
-    if (bPrint && strFile.empty())
-        fail("'--print' needs a file name");
-    // An empty name would quietly start the game instead of drawing the window.
-    if (bScreenshot && strScreenshot.empty())
-        fail("'--screenshot' needs a file name");
-    if (bPrint && bScreenshot)
-        fail("'--print' and '--screenshot' cannot be used together");
-
-    m_strFileName = strFile;
-    m_strScreenshot = strScreenshot;
-    m_strError = strError;
-    if (!strError.empty())
-        m_nShellCommand = AppError;
-    else if (bHelp)
-        m_nShellCommand = AppHelp;
-    else if (bVersion)
-        m_nShellCommand = AppVersion;
-    else if (bPrint)
-        m_nShellCommand = FilePrint;
-    else if (!strFile.empty())
-        m_nShellCommand = FileOpen;
-    else
-        m_nShellCommand = FileNew;
+    Conclude(strError, bHelp, bVersion, bPrint ? FilePrint : FileNew, "--print", strFile, std::string(), bScreenshot,
+             strScreenshot);
 }
 
 void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
@@ -168,17 +147,12 @@ void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
     // The last of /p and /pt counts, as typed.
     ShellCommand nPrint = FileNew;
     std::string strPrintFlag;
-    std::string strError;
     std::string strScreenshot;
     std::string strFile;
     std::string strPrinter;
     std::string strDriver;
     std::string strPort;
 
-    auto fail = [&](const std::string& strWhy) {
-        if (strError.empty())
-            strError = strWhy;
-    };
     // A name: the document, then after /pt the printer, its driver and its port; anything more is passed over.
     auto takeName = [&](const std::string& strName) {
         if (strFile.empty())
@@ -219,10 +193,25 @@ void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
         // Any other flag is passed over.
     }
 
+    m_strDriverName = nPrint == FilePrintTo ? strDriver : std::string();
+    m_strPortName = nPrint == FilePrintTo ? strPort : std::string();
+    Conclude(std::string(), bHelp, bVersion, nPrint, strPrintFlag, strFile, strPrinter, bScreenshot, strScreenshot);
+}
+
+void CCommandLineInfo::Conclude(std::string strError, bool bHelp, bool bVersion, ShellCommand nPrint,
+                                const std::string& strPrintFlag, const std::string& strFile,
+                                const std::string& strPrinter, bool bScreenshot, const std::string& strScreenshot)
+{
+    // Only the first mistake is told.
+    auto fail = [&](const std::string& strWhy) {
+        if (strError.empty())
+            strError = strWhy;
+    };
     if (nPrint != FileNew && strFile.empty())
         fail(Quoted(strPrintFlag) + " needs a file name");
     if (nPrint == FilePrintTo && strPrinter.empty())
         fail(Quoted(strPrintFlag) + " needs a printer's name after the file name");
+    // An empty name would quietly start the game instead of drawing the window.
     if (bScreenshot && strScreenshot.empty())
         fail("'--screenshot' needs a file name");
     if (nPrint != FileNew && bScreenshot)
@@ -230,8 +219,6 @@ void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
 
     m_strFileName = strFile;
     m_strPrinterName = nPrint == FilePrintTo ? strPrinter : std::string();
-    m_strDriverName = nPrint == FilePrintTo ? strDriver : std::string();
-    m_strPortName = nPrint == FilePrintTo ? strPort : std::string();
     m_strScreenshot = strScreenshot;
     m_strError = strError;
     if (!strError.empty())

@@ -91,6 +91,11 @@ public:
 
 private:
     void ParseWindows(const std::vector<std::string>& args);
+    // What both parsers found, checked and turned into the command: strError is the first mistake seen
+    // while reading; nPrint is FilePrint, FilePrintTo or FileNew for none, asked for by strPrintFlag.
+    void Conclude(std::string strError, bool bHelp, bool bVersion, ShellCommand nPrint, const std::string& strPrintFlag,
+                  const std::string& strFile, const std::string& strPrinter, bool bScreenshot,
+                  const std::string& strScreenshot);
 
     HOST_OPTIONS m_hostOptions{{}, nullptr};
     COMMAND_LINE_RULES m_nRules = RULES_UNIX;
