@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
@@ -186,6 +187,10 @@ bool CDovetarnView::DoFilePrint(CPrintInfo* pInfo)
                                   ? QDir::toNativeSeparators(printer.outputFileName())
                                   : printer.printerName();
 
+    // The page starts at the corner of what the printer can print: Qt's own default margins (a
+    // few points on every side) would move it in from there.
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
     QPainter painter;
     if (!painter.begin(&printer))
         return fail(QStringLiteral("Cannot print to \"%1\".").arg(strTarget));

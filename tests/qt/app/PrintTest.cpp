@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -21,11 +22,14 @@ const QRgb BOARD_GREEN = qRgb(50, 130, 50);
 // The printer resolution of our PDF output: a printer pixel is 1/1200 inch.
 constexpr int PRINTER_DPI = 1200;
 
-// Where a PDF page's printable area begins, in printer pixels.
+// Where a PDF page's printable area begins, in printer pixels: inside the smallest margins the
+// output allows, not the wider ones Qt proposes by default.
 QPoint PdfPrintableTopLeft()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
     return printer.pageRect(QPrinter::DevicePixel).toAlignedRect().topLeft();
 }
 
