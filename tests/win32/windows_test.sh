@@ -18,9 +18,10 @@ probe="$build/tests/win32/pommlet_probe.exe"
 work="$(mktemp -d)"
 # Wine's server and every program of the prefix end first, then the processes started here (the X server
 # last); each has exited before the folder goes (scripts/lib/procs.sh).
-trap 'stop_wine_prefix; remove_work "$work"' EXIT
+trap 'stop_wine_prefix; stop_cups; remove_work "$work"' EXIT
 . "$here/../../scripts/lib/xvfb.sh"
 . "$here/../../scripts/lib/wine.sh"
+. "$here/../../scripts/lib/cups.sh"
 fail() {
   echo "windows_test: $*" >&2
   exit 1
@@ -515,6 +516,42 @@ new_forgets_name() {
   cd "$here"
 }
 timed new-forgets-name new_forgets_name
+
+# --- Printing on a real print queue: a CUPS server of the test's own with a PDF printer, the default
+# (scripts/lib/cups.sh), which Wine's printing finds as Windows programs find theirs. `/p FILE` prints on
+# it without a window; Ctrl+P opens the print dialog on it and Return prints. Each page is read back from
+# the PDF the printer wrote: one rectangle of board green, 480 x 392 printer pixels, at the top-left of
+# the printable area, nothing else. After the steps that need no printer at all. ---
+print_queue() {
+  if ! cups_possible; then
+    echo "windows_test: printing on a real queue skipped: it needs root and Debian's cups and printer-driver-cups-pdf"
+    return 0
+  fi
+  start_cups "$work/cups" || fail "no print server"
+  mkdir -p "$work/print"
+  cd "$work/print"
+  : >game.pom
+  local status=0 why
+  wine "$exe" /p game.pom >"$work/app.log" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "/p ended with status $status: $(probe message 2>/dev/null || true)"
+  printed_pdf || fail "/p: no page came out of the printer"
+  why="$(check_printed_page "$printed" 480 392 300)" || fail "/p: $why"
+  rm -f "$work/cups/pdf/"*
+
+  start_program "$exe"
+  xdotool key --clearmodifiers ctrl+p
+  wait_until 'dialog_open Print' || fail "Ctrl+P did not open the print dialog"
+  grep -q 'Pommlet-PDF' "$work/dialog.txt" || fail "the print dialog does not offer the default printer: $(cat "$work/dialog.txt")"
+  xdotool key Return
+  wait_until '! dialog_open Print' || fail "the print dialog did not close"
+  printed_pdf || fail "Ctrl+P: no page came out of the printer"
+  why="$(check_printed_page "$printed" 480 392 300)" || fail "Ctrl+P: $why"
+  exit_program
+  stop_cups || fail "the print server did not end"
+  unset CUPS_SERVER
+  cd "$here"
+}
+timed print-queue print_queue
 
 # --- Sharp at every display scale. ---
 # The program is aware of the display's scale (LogPixels): at each, the board is drawn at floor(dpi / 96)
