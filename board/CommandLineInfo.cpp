@@ -17,7 +17,10 @@ constexpr const char* USAGE_FORMS[] = {
 
 // On Windows, with the shell's "print to".
 constexpr const char* WINDOWS_USAGE_FORMS[] = {
-    "[FILE]", "--print FILE | /p FILE", "/pt FILE PRINTER [DRIVER PORT]", "--screenshot PNG", "--help | --version",
+    "[FILE]",
+    "--print FILE | /p FILE",
+    "/pt FILE PRINTER [DRIVER PORT]",
+    "--help | --version",
 };
 
 constexpr std::string_view APP_NAME = "12Pommlet";
@@ -143,11 +146,9 @@ void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
     bool bHelp = false;
     bool bVersion = false;
     bool bOptionsEnded = false;
-    bool bScreenshot = false;
     // The last of /p and /pt counts, as typed.
     ShellCommand nPrint = FileNew;
     std::string strPrintFlag;
-    std::string strScreenshot;
     std::string strFile;
     std::string strPrinter;
     std::string strDriver;
@@ -183,19 +184,13 @@ void CCommandLineInfo::ParseWindows(const std::vector<std::string>& args)
         } else if (strArg == "/pt" || strArg == "-pt") {
             nPrint = FilePrintTo;
             strPrintFlag = strArg;
-        } else if (strArg == "--screenshot" || strArg.starts_with("--screenshot=")) {
-            bScreenshot = true;
-            if (strArg.size() > 12)
-                strScreenshot = strArg.substr(13);
-            else if (i + 1 < args.size())
-                strScreenshot = args[++i];
         }
-        // Any other flag is passed over.
+        // Any other flag is passed over (--screenshot too: the Windows program draws no screenshots).
     }
 
     m_strDriverName = nPrint == FilePrintTo ? strDriver : std::string();
     m_strPortName = nPrint == FilePrintTo ? strPort : std::string();
-    Conclude(std::string(), bHelp, bVersion, nPrint, strPrintFlag, strFile, strPrinter, bScreenshot, strScreenshot);
+    Conclude(std::string(), bHelp, bVersion, nPrint, strPrintFlag, strFile, strPrinter, false, std::string());
 }
 
 void CCommandLineInfo::Conclude(std::string strError, bool bHelp, bool bVersion, ShellCommand nPrint,
@@ -255,16 +250,19 @@ std::string CCommandLineInfo::GetUsage() const
                 "                       (its name is taken, nothing is read from it)\n"
                 "  --print FILE, /p FILE\n"
                 "                       open FILE and print the board's page on the default\n"
-                "                       printer without the print dialog, then end; with no\n"
-                "                       printer installed the page goes to a new PDF file next\n"
-                "                       to FILE (FILE's name with .pdf, or -2.pdf, -3.pdf, ...\n"
-                "                       when that is taken)\n";
+                "                       printer without the print dialog, then end";
     if (m_nRules == RULES_WINDOWS)
-        strUsage += "  /pt FILE PRINTER [DRIVER PORT]\n"
+        strUsage += "\n"
+                    "  /pt FILE PRINTER [DRIVER PORT]\n"
                     "                       open FILE and print the board's page on PRINTER\n"
                     "                       without the print dialog, then end\n";
-    strUsage += "  --screenshot PNG     draw the window as first shown into PNG, then end\n"
-                "  --help               show this help, then end\n"
+    else
+        strUsage += "; with no\n"
+                    "                       printer installed the page goes to a new PDF file next\n"
+                    "                       to FILE (FILE's name with .pdf, or -2.pdf, -3.pdf, ...\n"
+                    "                       when that is taken)\n"
+                    "  --screenshot PNG     draw the window as first shown into PNG, then end\n";
+    strUsage += "  --help               show this help, then end\n"
                 "  --version            show the version, then end\n"
                 "  --                   end of options: what follows is a file name\n"
                 "\n";

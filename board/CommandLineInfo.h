@@ -37,7 +37,8 @@ enum COMMAND_LINE_RULES {
     // As the Windows framework reads a command line for a program without file types of its own: a flag
     // begins with '/' or '-', and one the program does not know is passed over; the first name is the
     // document and later ones are passed over, but for the printer, driver and port after /pt. The
-    // program's own long options (--help, --version, --print, --screenshot, --) are kept.
+    // program's own long options (--help, --version, --print, --) are kept; it draws no screenshots, so
+    // --screenshot is passed over as any other flag.
     RULES_WINDOWS,
 };
 

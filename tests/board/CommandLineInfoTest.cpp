@@ -182,15 +182,9 @@ TEST(CommandLineInfoTest, WindowsRulesReadTheCommandLineAsTheFrameworkDoes)
          "",
          "'/pt' needs a printer's name after the file name",
          2},
-        {{"--screenshot"}, CCommandLineInfo::AppError, "", "", "", "", "'--screenshot' needs a file name", 2},
-        {{"/p", "a", "--screenshot", "s.png"},
-         CCommandLineInfo::AppError,
-         "a",
-         "",
-         "",
-         "",
-         "'/p' and '--screenshot' cannot be used together",
-         2},
+        // The Windows program draws no screenshots: the flag is passed over like any other.
+        {{"--screenshot"}, CCommandLineInfo::FileNew, "", "", "", "", "", -1},
+        {{"/p", "a", "--screenshot", "s.png"}, CCommandLineInfo::FilePrint, "a", "", "", "", "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -231,6 +225,10 @@ TEST(CommandLineInfoTest, UsageShowsEveryFormAndTheToolkitNoteOfItsFrontEnd)
     EXPECT_NE(strWindows.find("\n       12Pommlet /pt FILE PRINTER [DRIVER PORT]\n"), std::string::npos);
     EXPECT_NE(strWindows.find("\n  /pt FILE PRINTER [DRIVER PORT]\n"), std::string::npos);
     EXPECT_NE(strWindows.find("\nOther options starting with / or - are passed over"), std::string::npos);
+    // Nor does it offer what only the Linux program does: screenshots, and a PDF file without a printer.
+    EXPECT_EQ(strWindows.find("screenshot"), std::string::npos);
+    EXPECT_EQ(strWindows.find("PDF"), std::string::npos);
+    EXPECT_NE(strUsage.find("printer installed the page goes to a new PDF file"), std::string::npos);
     for (const std::string& str : {strUsage, CCommandLineInfo().GetUsage()})
         EXPECT_EQ(str.find("/pt"), std::string::npos);
 }

@@ -293,6 +293,7 @@ files() {
     "0|says:^12Pommlet 1\.0\.2\.0$|--version"
     "0|says:^       12Pommlet /pt FILE PRINTER \[DRIVER PORT\]$|--help /x"
     "0|window|/x"
+    "0|window|--screenshot"
     "0|window|--no-such-option data.txt"
     "0|window|data.txt missing.txt Untitled"
     "0|window|/P data.txt"
