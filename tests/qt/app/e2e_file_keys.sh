@@ -10,6 +10,8 @@ fail() { echo "e2e: $*" >&2; [ -f "$work/app.log" ] && cat "$work/app.log" >&2; 
 
 # shellcheck source=../../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+# shellcheck source=../../../scripts/lib/xwin.sh
+. "$(dirname "$0")/../../../scripts/lib/xwin.sh"
 start_xvfb "$work/xvfb.log" || fail "no X server"
 
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
@@ -20,38 +22,10 @@ cd "$work"
 app_pid=$!
 started "$app_pid"
 
-# The id of the visible window with exactly this title, waiting for it to appear.
-window() {
-  local wid=""
-  # shellcheck disable=SC2317 # called through wait_until's eval
-  found() { wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
-  wait_until "found '$1'" 100 || return 1
-  echo "$wid"
-}
-# Keys go to the window that has the input focus; there is no window manager to give it.
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --clearmodifiers "$@"; }
-gone() { wait_until "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" "${2:-100}"; }
 # The program acts once a dialog has closed: wait for what it does.
 settle() { wait_until "$1"; }
 # How many windows of the game are on screen (the main window, a dialog, an open menu).
 windows_shown() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
-# A window that has just appeared may not take keys yet: press until the dialog shows.
-open_with() {
-  for _ in 1 2 3 4 5; do
-    keys "$1" "$2"
-    wait_until "xdotool search --onlyvisible --name '^$3\$' >/dev/null 2>&1" 20 && { window "$3"; return 0; }
-  done
-  return 1
-}
-# A dialog that has just appeared may not take keys yet: confirm it until it closes.
-confirm() {
-  for _ in 1 2 3 4 5; do
-    keys "$2" Return
-    gone "$1" 20 && return 0
-  done
-  return 1
-}
-
 main="$(window 12Pommlet)" || fail "the game window never appeared"
 
 # Ctrl+S: the Save As dialog proposes "Untitled"; a typed name is created empty, without extension.

@@ -19,6 +19,8 @@ fail() {
 
 # shellcheck source=../../../scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
+# shellcheck source=../../../scripts/lib/xwin.sh
+. "$(dirname "$0")/../../../scripts/lib/xwin.sh"
 # shellcheck source=../../../scripts/lib/cups.sh
 . "$(dirname "$0")/../../../scripts/lib/cups.sh"
 if ! cups_possible; then
@@ -45,33 +47,9 @@ rm -f "$work/cups/pdf/"*
 "$prog" >"$work/app.log" 2>&1 &
 app_pid=$!
 started "$app_pid"
-window() {
-  local wid=""
-  # shellcheck disable=SC2317 # called through wait_until's eval
-  found() { wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"; [ -n "$wid" ]; }
-  wait_until "found '$1'" 100 || return 1
-  echo "$wid"
-}
-# Keys go to the window that has the input focus; there is no window manager to give it.
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --clearmodifiers "$@"; }
-gone() { wait_until "! xdotool search --onlyvisible --name '^$1\$' >/dev/null 2>&1" "${2:-100}"; }
 main="$(window 12Pommlet)" || fail "the game window never appeared"
-# A window that has just appeared may not take keys yet: press until the dialog shows, confirm until it
-# closes.
-print=""
-for _ in 1 2 3 4 5; do
-  keys "$main" ctrl+p
-  if wait_until "xdotool search --onlyvisible --name '^Print\$' >/dev/null 2>&1" 20; then
-    print="$(window Print)"
-    break
-  fi
-done
-[ -n "$print" ] || fail "Ctrl+P showed no print dialog"
-for _ in 1 2 3 4 5; do
-  keys "$print" Return
-  gone Print 20 && break
-done
-gone Print 1 || fail "the print dialog did not close"
+print="$(open_with "$main" ctrl+p Print)" || fail "Ctrl+P showed no print dialog"
+confirm Print "$print" || fail "the print dialog did not close"
 printed_pdf || fail "Ctrl+P: no page came out of the printer"
 why="$(check_printed_page "$printed" 480 392 1200)" || fail "Ctrl+P: $why"
 [ "$(xdotool getwindowname "$main")" = 12Pommlet ] || fail "the caption changed after printing"
