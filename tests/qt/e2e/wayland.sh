@@ -102,16 +102,23 @@ maximize_button
 wait_until 'board_of_width 900 1000' 100 || { alive; fail "maximize: the window did not grow ($W x $H)"; }
 alive
 [ "$H" -gt 600 ] || fail "maximize: the green is only $H high"
-# The extra green is shared alike between the board's two sides.
-read -r left_large right_large <<<"$(inner_margins)"
-off_centre=$(((left_large - left_normal) - (right_large - right_normal)))
-[ "${off_centre#-}" -le 1 ] ||
+# The extra green is shared alike between the board's two sides, once the larger window is laid out: on a
+# busy machine a frame of the larger window may show before the board has moved to its middle.
+centred() {
+  board_of_width 900 1000 || return 1
+  read -r left_large right_large <<<"$(inner_margins)"
+  off_centre=$(((left_large - left_normal) - (right_large - right_normal)))
+  [ "${off_centre#-}" -le 1 ]
+}
+wait_until centred 100 ||
   fail "maximize: the board is not in the middle ($left_normal and $right_normal at its sides became $left_large and $right_large)"
 maximize_button
 read -r _ _ normal_w normal_h <<<"$normal_box"
-wait_until "board_of_width $normal_w $normal_w" 100 || { alive; fail "restore: the window is not its fixed size again ($W x $H)"; }
-[ "$W $H" = "$normal_w $normal_h" ] || fail "restore: the board is $W x $H, not $normal_w x $normal_h"
-board_rgb | cmp -s - "$work/normal.rgb" || fail "restore: the board does not look as it did before"
+restored() {
+  board_of_width "$normal_w" "$normal_w" && [ "$W $H" = "$normal_w $normal_h" ] && board_rgb | cmp -s - "$work/normal.rgb"
+}
+wait_until restored 100 ||
+  { alive; fail "restore: the window is not its fixed size again, or the board does not look as before ($W x $H)"; }
 alive
 
 # --- A move by mouse: the top-left piece of the first column selected, then taken. ---
