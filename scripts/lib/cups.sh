@@ -17,6 +17,9 @@
 # possible: cups_possible says whether it is.
 cups_pdf_conf=""
 cups_pid=""
+cups_dir=""
+# How many jobs had ended when printed_pdf last found one more.
+cups_jobs_ended=0
 printed=""
 
 cups_possible() {
@@ -92,8 +95,7 @@ stop_cups() {
   return "$status"
 }
 
-# How many jobs have ended so far; printed_pdf waits for one more than the last time.
-cups_jobs_ended=0
+# Whether no job is left and one more has ended than the last time (counted then).
 cups_jobs_done() {
   local ended
   ended="$(lpstat -W completed -o 2>/dev/null | wc -l)"
