@@ -384,7 +384,7 @@ void CBoardView::NoteBoardChange()
     m_bChangeQueued = false;
     const int32_t nRotation = m_turns.GetRotation();
     const bool bFirst = m_nSeenRotation < 0;
-    bool bDealt = nRotation != m_nSeenRotation;
+    bool bDealt = nRotation != m_nSeenRotation || m_turns.GetDealCount() != m_nSeenDeals;
     std::array<int32_t, STACK_COUNT> nTaken{};
     for (int32_t s = 0; s < STACK_COUNT; ++s)
         for (int32_t j = 0; j < SlotsInStack(s); ++j) {
@@ -407,6 +407,7 @@ void CBoardView::NoteBoardChange()
             bSeenSelected = bSelected;
         }
     m_nSeenRotation = nRotation;
+    m_nSeenDeals = m_turns.GetDealCount();
 
     std::string strMove;
     if (bDealt) {

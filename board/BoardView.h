@@ -242,6 +242,7 @@ private:
     bool m_bKeysTold = false;
     bool m_bChangeQueued = false;
     int32_t m_nSeenRotation = -1;
+    uint32_t m_nSeenDeals = 0;
     std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_nSeenState{};
     std::array<std::array<int32_t, SLOT_COUNT>, STACK_COUNT> m_bSeenSelected{};
 };

@@ -37,6 +37,7 @@ void CTurnCycle::SetUpNewGame()
     m_bComputerOpened = false;
     m_nPhase = PHASE_NOT_STARTED;
     m_nRotation = ((NextRandom() % STACK_COUNT) + STACK_COUNT) % STACK_COUNT;
+    ++m_nDeals;
     m_host.EnableControl(IDC_COMPUTER_START, true);
     m_host.EnableControl(IDC_REMOVE, false);
     m_host.EnableControl(IDC_GIVE_UP, false);

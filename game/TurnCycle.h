@@ -30,6 +30,8 @@ public:
 
     GamePhase GetPhase() const { return m_nPhase; }
     int32_t GetRotation() const { return m_nRotation; }
+    // How many games have been set up: a deal may look just like the board before it.
+    uint32_t GetDealCount() const { return m_nDeals; }
     int32_t GetCompWin() const { return m_nCompWin; }
     int32_t GetHumaWin() const { return m_nHumaWin; }
     int32_t GetTickCount() const { return m_nTickCount; }
@@ -50,6 +52,7 @@ private:
     int32_t m_nHumaWin = 0;
     uint32_t m_nInterval = DEFAULT_INTERVAL_MS;
     int32_t m_nRotation = 0;
+    uint32_t m_nDeals = 0;
 
     CBoard& m_board;
     CComputerPlayer& m_player;

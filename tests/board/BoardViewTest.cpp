@@ -91,6 +91,7 @@ public:
     std::vector<std::string> told;
     std::vector<std::string> announced;
     std::vector<std::string> events;
+    int nDeals = 0;
 
     bool StartTicks(uint32_t) override { return bTicking = true; }
     void StopTicks() override { bTicking = false; }
@@ -121,6 +122,8 @@ protected:
             announced.push_back(GetBoardAnnouncement());
         } else if (nEvent == BOARD_CURSOR_MOVED)
             events.push_back("cursor " + GetPieceName(nStack, nSlot));
+        else if (nEvent == BOARD_DEALT)
+            ++nDeals;
     }
     int NextRandom() override
     {
@@ -360,6 +363,23 @@ TEST_F(BoardViewTest, ANewDealKeepsTheCursorsColumnAndSlotWhereTheColumnHasIt)
         pBoard->OnCommand(IDC_GIVE_UP);
         EXPECT_EQ(pBoard->GetCursor(), (CBoardSpot{2, c.nSlot})) << "next rotation " << c.nNextRotation;
         EXPECT_EQ(pBoard->told.back().rfind("New game. Columns: ", 0), 0u) << pBoard->told.back();
+    }
+}
+
+// New and Open on a board nobody has played yet may deal it just as it stands: a player who hears
+// nothing cannot tell that the command worked.
+TEST_F(BoardViewTest, EveryNewGameIsToldEvenWhenTheDealLooksTheSame)
+{
+    const char* const columns[] = {"3, 4, 5", "4, 5, 3", "5, 3, 4"};
+    for (int nNextRotation = 0; nNextRotation < 3; ++nNextRotation) {
+        auto pBoard = MakeBoard(0);
+        ASSERT_EQ(pBoard->nDeals, 1);
+        pBoard->Draws({nNextRotation});
+        pBoard->SetUpBoard(BOARD_WIDTH); // what the document's New and Open do
+        pBoard->NoteQueuedChange();
+        EXPECT_EQ(pBoard->nDeals, 2) << "next rotation " << nNextRotation;
+        ASSERT_EQ(pBoard->told.size(), 2u) << "next rotation " << nNextRotation;
+        EXPECT_EQ(pBoard->told.back(), std::string("New game. Columns: ") + columns[nNextRotation] + ".");
     }
 }
 

@@ -10,7 +10,6 @@ import sys
 import time
 
 DEADLINE_S = 20
-RETRY_S = 5
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$", re.S)
 # A piece as Orca names it, with the period it adds: "Column 2, Pommlet 3 of 4." or "..., selected."
 PIECE_NAMED = r"^Column (\d), Pommlet (\d) of (\d)(?:, selected)?\.$"
@@ -62,11 +61,10 @@ class Orca:
         self.read()
         return len(self.said)
 
-    def wait_for(self, pattern, since, what, deadline_s=DEADLINE_S):
-        """The first line said from index since on that matches pattern. After deadline_s: fails, or
-        returns None when the deadline is a shorter one, for trying again."""
+    def wait_for(self, pattern, since, what):
+        """The first line said from index since on that matches pattern; fails after DEADLINE_S."""
         regex = re.compile(pattern)
-        end = time.monotonic() + deadline_s
+        end = time.monotonic() + DEADLINE_S
         while True:
             self.read()
             for line in self.said[since:]:
@@ -74,8 +72,6 @@ class Orca:
                 if m:
                     return m
             if time.monotonic() > end:
-                if deadline_s < DEADLINE_S:
-                    return None
                 fail("Orca never said %s (/%s/); since then it said %s" % (what, pattern, self.said[since:]))
             time.sleep(0.05)
 
@@ -90,23 +86,18 @@ class Orca:
         """modifier+key as a person types it: the modifier held down (until Orca has heard it) before
         the key. (Pressed all at once, the events reach the game in another order: Qt holds each key
         back until the screen reader's registry has seen it.) Right after a dialog has closed, the
-        window manager may not have handed the keyboard back yet: a key pressed then reaches no
-        window of the game (Orca hears only its release). So the chord waits until the game's window
-        has the keyboard, and is tried again, as a player who heard nothing would."""
-        for attempt in range(3):
-            wait_for_game_focus()
-            since = self.mark()
-            self.transcript.append(("%s+%s" % (modifier, key), since))
-            subprocess.run(["xdotool", "keydown", modifier], check=True)
-            try:
-                self.wait_for(r"^left %s$" % {"ctrl": "control", "alt": "alt"}[modifier], since, modifier)
-                subprocess.run(["xdotool", "key", key], check=True)
-                found = self.wait_for(pattern, since, what, DEADLINE_S if attempt == 2 else RETRY_S)
-            finally:
-                subprocess.run(["xdotool", "keyup", modifier], check=True)
-            if found:
-                return found
-        return None
+        window manager may not have handed the keyboard back yet, so the chord waits until the game's
+        window has it."""
+        wait_for_game_focus()
+        since = self.mark()
+        self.transcript.append(("%s+%s" % (modifier, key), since))
+        subprocess.run(["xdotool", "keydown", modifier], check=True)
+        try:
+            self.wait_for(r"^left %s$" % {"ctrl": "control", "alt": "alt"}[modifier], since, modifier)
+            subprocess.run(["xdotool", "key", key], check=True)
+            return self.wait_for(pattern, since, what)
+        finally:
+            subprocess.run(["xdotool", "keyup", modifier], check=True)
 
     def since(self, index):
         self.read()
@@ -179,24 +170,20 @@ def wait_for_game_focus():
 def choose_from_menu(orca, item, what):
     """Alt+F, then the item's letter while Alt is still held: with Orca running, Qt closes a menu
     opened by Alt+letter as soon as Alt is released. As with a chord, the game's window must have
-    the keyboard first, and Alt+F is tried again when no menu opened."""
-    for attempt in range(3):
-        wait_for_game_focus()
-        since = orca.mark()
-        orca.transcript.append(("alt+f, " + item, since))
-        subprocess.run(["xdotool", "keydown", "alt"], check=True)
-        try:
-            orca.wait_for(r"^left alt$", since, "Alt")
-            subprocess.run(["xdotool", "key", "f"], check=True)
-            if not orca.wait_for(r"^Give up", since, "the File menu's first item",
-                                 DEADLINE_S if attempt == 2 else RETRY_S):
-                continue
-            subprocess.run(["xdotool", "key", item], check=True)
-            orca.wait_for(r"^%s dialog\.$" % what, since, "the %s dialog" % what)
-            orca.wait_for(r"^OK push button\.$", since, "the %s dialog's OK button" % what)
-            return
-        finally:
-            subprocess.run(["xdotool", "keyup", "alt"], check=True)
+    the keyboard first."""
+    wait_for_game_focus()
+    since = orca.mark()
+    orca.transcript.append(("alt+f, " + item, since))
+    subprocess.run(["xdotool", "keydown", "alt"], check=True)
+    try:
+        orca.wait_for(r"^left alt$", since, "Alt")
+        subprocess.run(["xdotool", "key", "f"], check=True)
+        orca.wait_for(r"^Give up", since, "the File menu's first item")
+        subprocess.run(["xdotool", "key", item], check=True)
+        orca.wait_for(r"^%s dialog\.$" % what, since, "the %s dialog" % what)
+        orca.wait_for(r"^OK push button\.$", since, "the %s dialog's OK button" % what)
+    finally:
+        subprocess.run(["xdotool", "keyup", "alt"], check=True)
 
 
 def wait_for_speed(config_home, level):
@@ -243,10 +230,13 @@ def main():
     player.heard_piece(orca.press("Return", PIECE_NAMED, "the board's piece after the Option dialog"))
     wait_for_speed(os.environ["XDG_CONFIG_HOME"], 2)
 
-    # Ctrl+N deals a new game and says so; the piece now under the cursor is named first.
+    # Ctrl+N deals a new game and says so, even when the deal is the one on the board already; where
+    # another piece stands under the cursor now, it is named.
     since = orca.mark()
+    columns = player.counts
     player.heard_columns(orca.chord("ctrl", "n", r"^notification New game\. %s$" % COLUMNS, "the new game"))
-    player.heard_piece(orca.wait_for(PIECE_NAMED, since, "the piece under the cursor in the new deal"))
+    if player.counts != columns:
+        player.heard_piece(orca.wait_for(PIECE_NAMED, since, "the piece under the cursor in the new deal"))
 
     # A selection, and the cursor back on the selected piece says so.
     player.step("Down", player.column, player.index + 1, "the next piece")
