@@ -5,6 +5,7 @@
 #include "FixedSizeWindow.h"
 #include "MessageBox.h"
 #include "Resource.h"
+#include "TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -82,6 +83,7 @@ int CDialog::DoModal()
     QWidget* pOwner = FindOwner();
     if (!OnInitDialog())
         return -1;
+    UseOwnTitleBar(this);
     CentreOver(pOwner);
     if (pOwner != nullptr && parentWidget() == nullptr) {
         // Keep the dialog in front of its owner without making it the owner's child object.

@@ -3,6 +3,7 @@
 
 #include "FixedSizeWindow.h"
 #include "Resource.h"
+#include "TitleBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -196,6 +197,7 @@ int ShowMessageBox(QWidget* pOwner, const QString& strText, const QString& strCa
     MakePlain(box);
     // The box fixes its size as it shows.
     HonourMaximize(&box);
+    UseOwnTitleBar(&box);
     box.exec();
     return IDOK;
 }

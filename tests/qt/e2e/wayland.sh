@@ -3,9 +3,13 @@
 # xdotool's keys and clicks reach it. The maximize button of Qt's own title bar pressed twice (the
 # window fills Weston's work area with the board in the middle of its green, then is its fixed size
 # again), a move by mouse and one by keys, Caps Lock shown in the status bar and gone again; the game
-# runs on through all of it.
+# runs on through all of it. Then the dialogs (DIALOGS_PROBE opens them in the game): transient for the main
+# window, without the toolkit's title bar and its minimize and maximize buttons, closed by a close button of
+# their own.
+#   wayland.sh GAME DIALOGS_PROBE
 set -euo pipefail
 prog="$1"
+dialogs_probe="$2"
 work="$(mktemp -d)"
 # The game, Weston and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
 trap 'remove_work "$work"' EXIT
@@ -168,4 +172,19 @@ kill "$app_pid"
 status=0
 wait "$app_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the game ended with status $status on SIGTERM"
-echo "on Wayland: a move by mouse and by keys, Caps Lock shown and gone, maximized and back ($normal_box)"
+
+# --- The dialogs: where the toolkit decorates the main window itself (a frame around it), Option and a
+# message box show without its decoration, in front of the main window, with a bar of their own as tall as
+# its title bar, whose close button closes them. ---
+"$dialogs_probe" >"$work/dialogs.txt" 2>"$work/app.log" || fail "the dialogs probe ended with status $?: $(cat "$work/dialogs.txt")"
+cat "$work/dialogs.txt"
+read -r _ _ _ bar_height _ _ < <(grep '^main frame ' "$work/dialogs.txt") || fail "the probe saw no main window"
+[ "$bar_height" -gt 0 ] || fail "the toolkit draws no title bar on the main window here: nothing to stand in for"
+for dialog in option message; do
+  grep -qx "$dialog frame 0 0 0 0" "$work/dialogs.txt" || fail "$dialog: the toolkit still decorates it"
+  grep -qx "$dialog frameless 1 transient 1" "$work/dialogs.txt" || fail "$dialog: not frameless, or not in front of the main window"
+  grep -qx "$dialog own-title-bar 1 height $bar_height" "$work/dialogs.txt" ||
+    fail "$dialog: no title bar of its own as tall as the main window's ($bar_height)"
+done
+[ "$(grep -c '^closed$' "$work/dialogs.txt")" -eq 2 ] || fail "the close buttons did not close both"
+echo "on Wayland: a move by mouse and by keys, Caps Lock shown and gone, maximized and back ($normal_box); the dialogs with a title bar of their own"
