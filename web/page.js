@@ -414,6 +414,8 @@
     }
     if (item.exStyle & R.style.WS_EX_RIGHT)
       el.style.textAlign = 'right';
+    if (item.id !== -1)
+      el.dataset.controlId = String(item.id);
     return el;
   }
 
@@ -445,6 +447,7 @@
     const buttonRow = document.createElement('div');
     buttonRow.className = 'buttons';
     const controls = {};
+    let defaultButton = null;
     let radios = 0;
     const order = flow ? [...tmpl.items].sort((a, b) => a.y - b.y || a.x - b.x) : tmpl.items;
     // Group boxes first, so that what lies inside one finds it.
@@ -466,6 +469,8 @@
       }
       if (item.id !== -1)
         controls[item.id] = el;
+      if (item.kind === R.kind.DEFPUSH)
+        defaultButton = el;
       const group = item.kind === R.kind.GROUP ? null : groups.get(groupOf(item));
       if (flow && (item.kind === R.kind.PUSH || item.kind === R.kind.DEFPUSH)) {
         buttonRow.appendChild(el);
@@ -493,7 +498,7 @@
       client.appendChild(buttonRow);
     dialog.append(caption, client);
     document.body.appendChild(dialog);
-    return { dialog, controls };
+    return { dialog, controls, defaultButton };
   }
 
   // A label wider than its button is set smaller until it fits, as the templates' narrow font would have it.
@@ -535,6 +540,14 @@
       dialog.addEventListener('cancel', (event) => {
         event.preventDefault();
         end(R.id.IDCANCEL);
+      });
+      // Return on any other control (a radio button, a box) chooses the default button, as on the desktop.
+      dialog.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || event.altKey || event.ctrlKey || event.metaKey || !built.defaultButton ||
+            event.target.tagName === 'BUTTON')
+          return;
+        event.preventDefault();
+        built.defaultButton.click();
       });
       for (const [id, el] of Object.entries(controls)) {
         if (el.tagName === 'BUTTON')
@@ -685,8 +698,10 @@
   }
 
   // ---- Menus, from the program's menu, with the prompts in the status line, by mouse, touch and keys as
-  // a menu bar: Left and Right go across, Down and Up into a menu and through it, Home and End to either
-  // end, a letter to the item it starts or underlines, Escape back to the title, Tab out of the bar. After a
+  // a menu bar: Alt and a title's underlined letter open its menu, Left and Right go across, Down and Up
+  // into a menu and through it, Home and End to either end, an item's underlined letter chooses it (another
+  // letter goes to the item it starts), Escape back to the title and a second one out of the bar, Tab out of
+  // the bar. Greyed items are reached as the others, with their prompts, but cannot be chosen. After a
   // command the focus goes back to where it was before the menu (the board, a button).
   const titles = () => Array.from(document.querySelectorAll('.menutitle'));
   const popupOf = (title) => $(title.getAttribute('aria-controls'));
@@ -724,18 +739,20 @@
     return mod._pommlet_enabled(id) === 1;
   }
 
-  // Opens a title's menu with the focus on its first item that can be chosen (or its last: toEnd), or on
-  // the title when none can.
+  const isGreyed = (item) => item.getAttribute('aria-disabled') === 'true';
+
+  // Opens a title's menu with the focus on its first item (or its last: toEnd), greyed or not, as the
+  // desktop highlights it.
   function openMenu(title, toEnd = false) {
     closeMenus();
     const popup = popupOf(title);
     for (const item of popup.querySelectorAll('button'))
-      item.disabled = !available(Number(item.dataset.command));
+      item.setAttribute('aria-disabled', available(Number(item.dataset.command)) ? 'false' : 'true');
     title.setAttribute('aria-expanded', 'true');
     popup.hidden = false;
     // A pop-up title has no prompt: the line goes blank over it.
     status.textContent = ' ';
-    const items = popup.querySelectorAll('button:enabled');
+    const items = popup.querySelectorAll('button');
     const item = items[toEnd ? items.length - 1 : 0];
     for (const t of titles())
       t.tabIndex = t === title ? 0 : -1;
@@ -783,9 +800,11 @@
       openMenu(title, true);
       break;
     case 'Escape':
-      if (!isOpen())
-        return;
-      closeMenus();
+      // The first closes the menu, the next leaves the bar.
+      if (isOpen())
+        closeMenus();
+      else
+        focusBack();
       break;
     default: {
       const found = byLetter(all, at, event.key);
@@ -800,7 +819,7 @@
   function onMenuKey(event, title) {
     if (event.altKey || event.ctrlKey || event.metaKey)
       return;
-    const items = Array.from(popupOf(title).querySelectorAll('button:enabled'));
+    const items = Array.from(popupOf(title).querySelectorAll('button'));
     const at = items.indexOf(document.activeElement);
     const all = titles();
     const next = (step) => all[(all.indexOf(title) + step + all.length) % all.length];
@@ -829,13 +848,33 @@
       focusTitle(title);
       return;
     default: {
-      const found = byLetter(items, at, event.key);
+      // An underlined letter that one item has chooses it; one that several have goes through them.
+      const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+      const marked = items.filter((el) => letter && el.dataset.mnemonic === letter);
+      if (marked.length === 1 && !isGreyed(marked[0])) {
+        runCommand(Number(marked[0].dataset.command));
+        break;
+      }
+      const found = marked.length > 1 ? byLetter(marked, marked.indexOf(document.activeElement), event.key)
+        : marked[0] || byLetter(items, at, event.key);
       if (!found)
         return;
       found.focus();
     }
     }
     event.preventDefault();
+  }
+
+  // Alt and a title's underlined letter, anywhere but under a dialog, open that title's menu.
+  function onMenuAccessKey(event) {
+    if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]'))
+      return;
+    const letter = /^Key[A-Z]$/.test(event.code) ? event.code.slice(3).toLowerCase() : event.key.toLowerCase();
+    const title = titles().find((t) => t.dataset.mnemonic === letter);
+    if (!title)
+      return;
+    event.preventDefault();
+    openMenu(title);
   }
 
   // The core decides whether the command can be chosen now and what it does; its dialogs come back here.
@@ -923,7 +962,10 @@
         };
         item.addEventListener('mouseenter', prompt);
         item.addEventListener('focus', prompt);
-        item.addEventListener('click', () => runCommand(Number(item.dataset.command)));
+        item.addEventListener('click', () => {
+          if (!isGreyed(item))
+            runCommand(Number(item.dataset.command));
+        });
       }
     }
     // A press outside an open menu closes it and does nothing more: no piece or button under it answers.
@@ -947,6 +989,7 @@
       event.preventDefault();
       event.stopPropagation();
     }, true);
+    document.addEventListener('keydown', onMenuAccessKey);
     document.addEventListener('focusin', (event) => {
       if (!event.target.closest('#menubar, dialog'))
         lastFocus = event.target;
@@ -1062,6 +1105,7 @@
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = item.text;
+      button.dataset.controlId = String(item.id);
       const hit = document.createElement('span');
       hit.className = 'hit';
       button.appendChild(hit);

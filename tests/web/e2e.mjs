@@ -497,13 +497,16 @@ describe('with a mouse and keys', () => {
     assertNoErrors(page);
   });
 
-  // The menu bar by keys alone, from the File title of a page where no game runs (Give up and Exit greyed):
-  // the keys pressed, then the menu open (its index, or null) and the element with the focus.
+  // The menu bar by keys alone, from the File title of a page where no game runs (Give up and Exit greyed,
+  // reached as the others but not chosen): the keys pressed, then the menu open (its index, or null) and
+  // the element with the focus.
   test('the menu bar by keys: across, into the menus, to either end, by letter, and out', async (t) => {
     const page = await ownPage(t);
     const OPTION = 'Option...';
     const RESULTS = 'Results...';
     const HOWTO = 'How to play the game...';
+    const GIVE_UP = 'Give up';
+    const EXIT = 'Exit';
     const rows = [
       [['ArrowRight'], null, 'Help'],
       [['ArrowRight', 'ArrowRight'], null, 'File'],
@@ -511,19 +514,23 @@ describe('with a mouse and keys', () => {
       [['End'], null, 'Help'],
       [['End', 'Home'], null, 'File'],
       [['h'], null, 'Help'],
-      [['ArrowDown'], 0, OPTION],
-      [['ArrowUp'], 0, RESULTS],
-      [['ArrowDown', 'ArrowDown'], 0, RESULTS],
-      [['ArrowDown', 'ArrowDown', 'ArrowDown'], 0, OPTION],
-      [['ArrowDown', 'ArrowUp'], 0, RESULTS],
-      [['ArrowDown', 'End'], 0, RESULTS],
-      [['ArrowUp', 'Home'], 0, OPTION],
-      [['ArrowDown', 'r'], 0, RESULTS],
+      [['ArrowDown'], 0, GIVE_UP],
+      [['ArrowUp'], 0, EXIT],
+      [['ArrowDown', 'ArrowDown'], 0, OPTION],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown'], 0, RESULTS],
+      [['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 0, GIVE_UP],
+      [['ArrowDown', 'ArrowUp'], 0, EXIT],
+      [['ArrowDown', 'End'], 0, EXIT],
+      [['ArrowUp', 'Home'], 0, GIVE_UP],
+      [['ArrowDown', 'e'], 0, EXIT],
+      [['ArrowDown', 'x'], 0, EXIT],
+      [['ArrowDown', 'Enter'], 0, GIVE_UP],
       [['ArrowDown', 'ArrowRight'], 1, HOWTO],
       [['ArrowDown', 'ArrowLeft'], 1, HOWTO],
-      [['ArrowDown', 'ArrowRight', 'ArrowRight'], 0, OPTION],
+      [['ArrowDown', 'ArrowRight', 'ArrowRight'], 0, GIVE_UP],
       [['ArrowDown', 'Escape'], null, 'File'],
       [['ArrowDown', 'ArrowRight', 'Escape'], null, 'Help'],
+      [['ArrowDown', 'Escape', 'Escape'], null, 'pieces'],
       [['ArrowDown', 'Tab'], null, 'pieces'],
       [['ArrowRight', 'ArrowDown', 'Tab'], null, 'pieces'],
     ];
@@ -554,12 +561,13 @@ describe('with a mouse and keys', () => {
     const focused = () => page.eval(`(() => { const a = document.activeElement;
       return a.id === 'pieces' ? 'pieces' : a.closest('#board') ? a.textContent : a.tagName; })()`);
     const openDialog = `document.querySelector('dialog[open]')`;
-    // The keys that choose the command from the File title, then those that close what it opens.
+    // The keys that choose the command from the File title (an item's underlined letter chooses it), then
+    // those that close what it opens.
     const rows = [
-      ['pieces', ['ArrowDown', 'Enter'], ['Escape']],
-      ['pieces', ['ArrowDown', 'Enter'], ['Enter']],
-      ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Enter']],
       ['pieces', ['ArrowDown', 'ArrowDown', 'Enter'], ['Escape']],
+      ['pieces', ['ArrowDown', 'o'], ['Enter']],
+      ['pieces', ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'], ['Enter']],
+      ['pieces', ['ArrowDown', 'r'], ['Escape']],
       ['pieces', ['ArrowRight', 'ArrowDown', 'Enter'], ['Enter']],
       ['Computer start', ['ArrowRight', 'ArrowDown', 'Enter'], ['Escape']],
     ];
@@ -583,7 +591,6 @@ describe('with a mouse and keys', () => {
     await page.eval('document.getElementById("menu-0").focus()');
     await pressKey(page, 'ArrowDown');
     await pressKey(page, 'g');
-    await pressKey(page, 'Enter');
     assert.equal(await messageText(page), 'Try again!');
     await pressKey(page, 'Enter');
     await page.waitFor(IDLE, 'a new game');
@@ -620,7 +627,7 @@ describe('with a mouse and keys', () => {
     assert.ok(await page.eval('!!document.querySelector("dialog[open]")'), 'the dialog is still open');
     await clickButton(page, 'OK', 'dialog[open]');
     await page.clickSelector('#menu-0');
-    assert.deepEqual(await page.eval('[...document.querySelectorAll("#popup-0 button")].map((b) => [b.textContent, b.disabled])'),
+    assert.deepEqual(await page.eval('[...document.querySelectorAll("#popup-0 button")].map((b) => [b.textContent, b.getAttribute("aria-disabled") === "true"])'),
       [['Give up', false], ['Option...', true], ['Results...', false], ['Exit', true]]);
     assert.equal(await page.eval('document.getElementById("status").textContent'), 'Do you really want to give up?',
       'prompt of the focused item');
