@@ -1,13 +1,21 @@
 // pommlet_probe: what the Windows tests ask of the running program, as another program would see it.
 //   pommlet_probe frame      the main window: style, window and client rectangles (screen), menu, status text,
 //                            the status bar's width and its panes' right edges, the window's dots per inch,
-//                            the board window's rectangle (screen) and each button over it
+//                            the board window's rectangle (screen) and each button over it, then each button's
+//                            state (button-state ID on|off)
 //   pommlet_probe board      the board through its screen-reader interface (AccessibleObjectFromWindow): the
 //                            list's name, role, place, description and help, then each item's name, state and
 //                            place
 //   pommlet_probe dialog T   the open dialog captioned T: its client size and each control's id, checked
 //                            state, focus and text
-//   pommlet_probe message    the text of the open message box captioned "12Pommlet"
+//   pommlet_probe dialogs    every dialog the program shows (its own, the system's file and print dialogs,
+//                            message boxes): "dialog on|off|CAPTION", the one that takes input last
+//   pommlet_probe button ID  the button ID of that dialog, else of the board form: its rectangle (screen) and
+//                            whether it is enabled
+//   pommlet_probe message    the text of the open message box captioned "12Pommlet", its lines joined by spaces
+//   pommlet_probe menu       the open menu's items in order, separators left out: "item TEXT|on" or "|off"
+//                            (greyed), TEXT without its & and shortcut; "nomenu" when no menu is open. Read
+//                            inside the program by the hook pommlet_probe_menu.dll, which lies beside the probe
 //   pommlet_probe focus      the window with the keyboard focus in the program: its class and control id
 //   pommlet_probe icon EXE   each picture of the program file's icon 128: width, height and colour bits, and
 //                            the width and height the system loads it at for that size
@@ -20,10 +28,12 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +91,35 @@ HWND Dialog(const wchar_t* pszCaption)
         if (::IsWindowVisible(hWnd))
             return hWnd;
     return nullptr;
+}
+
+// Every visible top-level dialog (class #32770: the program's own, the system's file and print dialogs, message
+// boxes) of the program's process, the one that takes input (enabled) last.
+std::vector<HWND> ProgramDialogs()
+{
+    struct Search {
+        DWORD nProcess = 0;
+        std::vector<HWND> dialogs;
+    } search;
+    HWND hFrame = MainFrame();
+    if (!hFrame)
+        return {};
+    ::GetWindowThreadProcessId(hFrame, &search.nProcess);
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            auto& found = *reinterpret_cast<Search*>(lParam);
+            wchar_t szClass[64] = {};
+            ::GetClassNameW(hWnd, szClass, 64);
+            DWORD nProcess = 0;
+            ::GetWindowThreadProcessId(hWnd, &nProcess);
+            if (nProcess == found.nProcess && std::wstring(szClass) == L"#32770" && ::IsWindowVisible(hWnd))
+                found.dialogs.push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    std::stable_partition(search.dialogs.begin(), search.dialogs.end(),
+                          [](HWND hWnd) { return !::IsWindowEnabled(hWnd); });
+    return search.dialogs;
 }
 
 // The right edges of the status bar's panes. The bar writes them through a pointer, which must point into
@@ -153,6 +192,7 @@ int Frame()
         ::GetWindowRect(hItem, &rc);
         std::printf("button %d %ld %ld %ld %ld\n", ::GetDlgCtrlID(hItem), rc.left, rc.top, rc.right - rc.left,
                     rc.bottom - rc.top);
+        std::printf("button-state %d %s\n", ::GetDlgCtrlID(hItem), ::IsWindowEnabled(hItem) ? "on" : "off");
     }
     return 0;
 }
@@ -237,6 +277,79 @@ int DialogReport(const wchar_t* pszCaption)
     return 0;
 }
 
+// The menu open now, its popup window (#32768) shown: its items as the hook pommlet_probe_menu.dll reads them
+// inside the program (the system lets only the process that made a menu read it). "nomenu" when none is open.
+int MenuReport()
+{
+    HWND hPopup = nullptr;
+    while ((hPopup = ::FindWindowExW(nullptr, hPopup, L"#32768", nullptr)) != nullptr)
+        if (::IsWindowVisible(hPopup))
+            break;
+    if (!hPopup) {
+        std::printf("nomenu\n");
+        return 0;
+    }
+    // The hook's library lies beside the probe.
+    wchar_t szPath[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
+    std::wstring strLibrary = szPath;
+    strLibrary = strLibrary.substr(0, strLibrary.find_last_of(L"\\/") + 1) + L"pommlet_probe_menu.dll";
+    HMODULE hLibrary = ::LoadLibraryW(strLibrary.c_str());
+    const auto pHook =
+        hLibrary ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(hLibrary, "ProbeMenuHook")))
+                 : nullptr;
+    constexpr DWORD nSize = 4096;
+    HANDLE hMapping =
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, nSize, L"PommletProbeMenu");
+    auto* pText = hMapping ? static_cast<char*>(::MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, nSize)) : nullptr;
+    int nStatus = 1;
+    if (pHook && pText) {
+        HHOOK hHook = ::SetWindowsHookExW(WH_CALLWNDPROC, pHook, hLibrary, ::GetWindowThreadProcessId(hPopup, nullptr));
+        DWORD_PTR nResult = 0;
+        if (hHook &&
+            ::SendMessageTimeoutW(hPopup, ::RegisterWindowMessageW(L"PommletProbeMenu"), 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                  &nResult) &&
+            pText[0]) {
+            std::printf("%.*s", static_cast<int>(nSize), pText);
+            nStatus = std::strncmp(pText, "no menu", 7) == 0 ? 1 : 0;
+        }
+        if (hHook)
+            ::UnhookWindowsHookEx(hHook);
+    }
+    if (pText)
+        ::UnmapViewOfFile(pText);
+    if (hMapping)
+        ::CloseHandle(hMapping);
+    if (hLibrary)
+        ::FreeLibrary(hLibrary);
+    return nStatus;
+}
+
+int DialogsReport()
+{
+    if (!MainFrame())
+        return 1;
+    for (HWND hDlg : ProgramDialogs())
+        std::printf("dialog %s|%s\n", ::IsWindowEnabled(hDlg) ? "on" : "off", WindowText(hDlg).c_str());
+    return 0;
+}
+
+// The button ID of the dialog that takes input, else of the board form: its place on the screen and state.
+int ButtonReport(int nId)
+{
+    const std::vector<HWND> dialogs = ProgramDialogs();
+    HWND hBoard = Board();
+    HWND hParent = !dialogs.empty() ? dialogs.back() : hBoard ? ::GetParent(hBoard) : nullptr;
+    HWND hButton = hParent ? ::GetDlgItem(hParent, nId) : nullptr;
+    if (!hButton || !::IsWindowVisible(hButton))
+        return 1;
+    RECT rc{};
+    ::GetWindowRect(hButton, &rc);
+    std::printf("button %d %ld %ld %ld %ld %s\n", nId, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                ::IsWindowEnabled(hButton) ? "on" : "off");
+    return 0;
+}
+
 int FocusReport()
 {
     HWND hFrame = MainFrame();
@@ -258,11 +371,15 @@ int MessageReport()
     if (!hBox)
         return 1;
     // The box's text is its static control with id 0xFFFF.
-    std::string strText = WindowText(::GetDlgItem(hBox, 0xFFFF));
-    for (char& c : strText)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    std::printf("message %s\n", strText.c_str());
+    // Its lines joined by single spaces.
+    const std::string strText = WindowText(::GetDlgItem(hBox, 0xFFFF));
+    std::string strLine;
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+            continue;
+        strLine += strText[i] == '\r' || strText[i] == '\n' ? ' ' : strText[i];
+    }
+    std::printf("message %s\n", strLine.c_str());
     return 0;
 }
 
@@ -353,6 +470,12 @@ int wmain(int argc, wchar_t* argv[])
         nStatus = DialogReport(argv[2]);
     else if (strWhat == L"message")
         nStatus = MessageReport();
+    else if (strWhat == L"dialogs")
+        nStatus = DialogsReport();
+    else if (strWhat == L"button" && argc > 2)
+        nStatus = ButtonReport(_wtoi(argv[2]));
+    else if (strWhat == L"menu")
+        nStatus = MenuReport();
     else if (strWhat == L"focus")
         nStatus = FocusReport();
     else if (strWhat == L"icon" && argc > 2)
@@ -360,8 +483,10 @@ int wmain(int argc, wchar_t* argv[])
     else if (strWhat == L"hold" && argc > 2)
         nStatus = Hold(argv[2]);
     else
-        std::fprintf(stderr,
-                     "usage: pommlet_probe frame | board | dialog CAPTION | message | focus | icon EXE | hold FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: pommlet_probe frame | board | dialog CAPTION | dialogs | button ID | message | menu | focus | "
+            "icon EXE | hold FILE\n");
     std::fflush(stdout);
     ::CoUninitialize();
     return nStatus;

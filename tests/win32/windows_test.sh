@@ -336,6 +336,36 @@ files() {
 }
 timed files files
 
+# --- The shell around the board as the front ends' one table of it says (tests/support/shell_steps.txt:
+# menus and their prompts, the dialogs, message boxes, the store, what a reader is told, the document), on
+# a settings key and in a folder of their own, the file dialogs starting in that folder; the program's key
+# as the steps before left it is put back afterwards for the steps after. ---
+# Each judged by what it did, not by Wine's exit status (see reg_query).
+program_key='HKCU\Software\Vessamor\12Pommlet'
+settings_before=""
+settings_back() { read_settings && [ "$stored" = "$settings_before" ]; }
+program_key_gone() {
+  wine reg delete "$program_key" /f >/dev/null 2>&1 || true
+  { wine reg query "$program_key" 2>&1 || true; } | grep -q 'Unable to find'
+}
+shell_steps() {
+  wait_until read_settings || fail "the settings cannot be read"
+  settings_before="$stored"
+  wine reg export "$program_key" "$work/program-key.reg" /y >/dev/null 2>&1 || true
+  # reg writes UTF-16.
+  iconv -f UTF-16 -t UTF-8 "$work/program-key.reg" | grep -q '^"HumaWin"=dword:' || fail "the program's key was not exported"
+  wait_until program_key_gone || fail "the program's key cannot be deleted"
+  # Without a folder visited last, a file dialog starts in the program's current folder.
+  wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedMRU' /f >/dev/null 2>&1 || true
+  mkdir -p "$work/shell-steps"
+  python3 "$here/shell_steps.py" "$here/../support/shell_steps.txt" "$exe" "$probe" "$work/shell-steps" ||
+    fail "the shell's table of behaviour"
+  wait_until program_key_gone || fail "the program's key cannot be deleted"
+  wine reg import "$work/program-key.reg" >/dev/null 2>&1 || true
+  wait_until settings_back || fail "the settings were not put back: $stored"
+}
+timed shell-steps shell_steps
+
 # --- The installer: silent, per user; the installed program starts; the uninstaller leaves nothing. ---
 # A running copy is closed before its files are replaced or removed; a file that stays in use stops the
 # installer or the uninstaller before it changes anything.
@@ -499,7 +529,7 @@ new_forgets_name() {
   start_program "$exe"
   xdotool key --clearmodifiers ctrl+o
   wait_until 'dialog_open Open' || fail "Ctrl+O did not open the Open dialog"
-  # The whole name: the dialog starts in the folder it was last used in (the files step's), not this one.
+  # The whole name: the dialog starts in the folder it was last used in (an earlier step's), not this one.
   xdotool type "$(winepath -w "$PWD/opened.txt")"
   xdotool key Return
   wait_until '! dialog_open Open' || fail "the Open dialog did not close"
