@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +94,13 @@ std::map<QString, qint64> StoreValues(const QString& strRest)
             values[s_entries.at(parts[0])] = parts[1].toLongLong();
     }
     return values;
+}
+
+// "NAME TEXT" as the file's name and its text, exactly (no TEXT: an empty file).
+std::pair<QString, QString> NameAndText(const QString& strRest)
+{
+    const qsizetype n = strRest.indexOf(QLatin1Char(' '));
+    return n < 0 ? std::pair{strRest, QString()} : std::pair{strRest.left(n), strRest.mid(n + 1)};
 }
 
 class CShellSteps : public QObject {
@@ -185,10 +193,10 @@ private:
             return true;
         }
         if (step.strVerb == QLatin1String("file")) {
-            const qsizetype n = strRest.indexOf(QLatin1Char(' '));
-            QFile file(QDir(m_strFolder).filePath(strRest.left(n)));
+            const auto [strName, strText] = NameAndText(strRest);
+            QFile file(QDir(m_strFolder).filePath(strName));
             return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write((strRest.mid(n + 1) + QLatin1Char('\n')).toUtf8()) > 0;
+                   file.write(strText.toUtf8()) == strText.toUtf8().size();
         }
         if (step.strVerb == QLatin1String("key")) {
             // No window manager hands out the keyboard: the window a person would be looking at gets it
@@ -325,11 +333,11 @@ private:
             return bAll;
         }
         if (strWhat == QLatin1String("file")) {
-            const qsizetype m = strRest.indexOf(QLatin1Char(' '));
-            QFile file(QDir(m_strFolder).filePath(strRest.left(m)));
-            strSeen = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
-                                                     : QStringLiteral("no such file");
-            return strSeen == strRest.mid(m + 1);
+            const auto [strName, strText] = NameAndText(strRest);
+            QFile file(QDir(m_strFolder).filePath(strName));
+            strSeen =
+                file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("no such file");
+            return file.isOpen() && strSeen == strText;
         }
         if (strWhat == QLatin1String("told"))
             return (strSeen = m_strTold).contains(strRest);
