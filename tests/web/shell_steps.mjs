@@ -233,15 +233,23 @@ async function press(page, id) {
 
 // The storage written from another tab of the same origin: the page hears it as it would hear another
 // copy of the game.
-async function store(other, words) {
+async function store(other, page, started, words) {
   const items = {};
   for (const [name, value] of Object.entries(pairs(words))) {
     if (!SETTINGS[name])
       throw new StepFailure(`no such setting: ${name}`);
     items[SETTINGS[name].key] = value;
   }
-  await other.eval(`(() => { for (const [key, value] of Object.entries(${JSON.stringify(items)}))
+  const json = JSON.stringify(items);
+  await other.eval(`(() => { for (const [key, value] of Object.entries(${json}))
     localStorage.setItem(key, value); })()`);
+  // Each tab's renderer has its own copy of the storage, brought up to date a moment later: the step is
+  // done once the game's page reads what the other tab wrote, as another copy of the game stores a
+  // value and only later does the player open Results.
+  if (started) {
+    await page.waitFor(`Object.entries(${json}).every(([key, value]) => localStorage.getItem(key) === value)`,
+      'the game\'s page to see the store', SEE_TIMEOUT_MS);
+  }
 }
 
 async function main() {
@@ -268,7 +276,7 @@ async function main() {
           throw new StepFailure('the page has not started yet');
         switch (verb) {
         case 'store':
-          await store(other, words);
+          await store(other, page, started, words);
           break;
         case 'start':
           await page.goto(server.url);
