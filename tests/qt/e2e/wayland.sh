@@ -13,30 +13,16 @@ dialogs_probe="$2"
 work="$(mktemp -d)"
 # The game, Weston and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
 trap 'remove_work "$work"' EXIT
-fail() {
-  echo "e2e: $*" >&2
-  echo "--- game:" >&2
-  cat "$work/app.log" >&2 || true
-  echo "--- weston:" >&2
-  tail -n 20 "$work/weston.log" >&2 || true
-  exit 1
-}
 
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/game.sh
 . "$(dirname "$0")/../../../scripts/lib/game.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/weston.sh
+. "$(dirname "$0")/../../../scripts/lib/weston.sh"
 start_xvfb "$work/xvfb.log" || fail "no X server"
 
-export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=pommlet-wayland
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Weston's own window on the X server, at its top-left corner; no weston.ini of the machine's.
-weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --width=1000 --height=740 --no-config \
-  --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-started "$weston_pid"
-weston_ready() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]; }
-wait_until weston_ready 100 || fail "Weston did not start"
+start_weston 1000 740 || fail "Weston did not start"
 
 export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=wayland
 unset SESSION_MANAGER
@@ -47,24 +33,13 @@ started "$app_pid"
 # window on the X server (which gives the keys to the window under the pointer), whenever the test
 # reads the screen.
 park_pointer() { xdotool mousemove --sync 995 735; }
-alive() {
-  kill -0 "$app_pid" 2>/dev/null && return 0
-  local status=0
-  wait "$app_pid" || status=$?
-  fail "the game ended with status $status"
-}
 
-# The board is the one green area on the screen: its box as X Y WIDTH HEIGHT.
-board_box() {
-  convert "$1" -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%@' info: 2>/dev/null |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
-}
 # Sets X, top, W and H from the board shown now, when it is the size asked for (a width of at least
 # $1 and at most $2).
 board_of_width() {
   local box
   shot "$work/screen.png"
-  box="$(board_box "$work/screen.png")"
+  box="$(green_box "$work/screen.png")"
   read -r X top W H <<<"$box" || return 1
   [ "${W:-0}" -ge "$1" ] && [ "$W" -le "$2" ]
 }

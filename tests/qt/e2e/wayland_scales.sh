@@ -13,19 +13,13 @@ mkdir -p "$shots"
 work="$(mktemp -d)"
 # The games, Weston and the X server end, and have exited, before their folder goes (scripts/lib/procs.sh).
 trap 'remove_work "$work"' EXIT
-fail() {
-  echo "e2e: $*" >&2
-  echo "--- game:" >&2
-  cat "$work/app.log" >&2 || true
-  echo "--- weston:" >&2
-  tail -n 20 "$work/weston.log" >&2 || true
-  exit 1
-}
 
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/xvfb.sh
 . "$(dirname "$0")/../../../scripts/lib/xvfb.sh"
 # shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/game.sh
 . "$(dirname "$0")/../../../scripts/lib/game.sh"
+# shellcheck source-path=SCRIPTDIR/../../.. source=scripts/lib/weston.sh
+. "$(dirname "$0")/../../../scripts/lib/weston.sh"
 
 # Each scale and the whole device pixels per board pixel expected there.
 scales=("1 1" "1.25 1" "1.5 1" "2 2")
@@ -43,32 +37,14 @@ buttons=("32 289 153 317" "332 289 453 317" "332 336 453 364")
 # Weston's window is large enough for the game's at scale 2, pointer corner included.
 screen_w=1400 screen_h=1200
 start_xvfb "$work/xvfb.log" "${screen_w}x${screen_h}" || fail "no X server"
-export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=pommlet-wayland
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --width="$screen_w" --height="$screen_h" --no-config \
-  --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-started "$weston_pid"
-weston_ready() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]; }
-wait_until weston_ready 100 || fail "Weston did not start"
+start_weston "$screen_w" "$screen_h" || fail "Weston did not start"
 
 export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=wayland
 unset SESSION_MANAGER
 # Weston draws the pointer into its output: it waits in the corner whenever the test reads the screen. (Once
 # there, it is not moved again: a move with --sync to where the pointer already is can wait for long.)
 park_pointer() { xdotool mousemove --sync $((screen_w - 5)) $((screen_h - 5)); }
-alive() {
-  kill -0 "$app_pid" 2>/dev/null && return 0
-  local status=0
-  wait "$app_pid" || status=$?
-  fail "scale $s: the game ended with status $status"
-}
 
-# The green area on the screen: its box as X Y WIDTH HEIGHT.
-green_box() {
-  convert "$1" -fill black +opaque "#$green" -fill white -opaque "#$green" -format '%@' info: 2>/dev/null |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
-}
 
 # A button's place on screen, drawn at the system's scale from the view's corner (the green's), in device
 # pixels from (OX, OY), with two device pixels more on each side for its rounded edges: "L,T R,B".
@@ -182,6 +158,7 @@ files=()
 park_pointer
 for row in "${scales[@]}"; do
   read -r s k <<<"$row"
+  alive_context="scale $s: "
   QT_SCALE_FACTOR="$s" "$prog" >"$work/app.log" 2>&1 &
   app_pid=$!
   started "$app_pid"
