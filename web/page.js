@@ -198,10 +198,11 @@
     }
   }
 
-  // ---- The board's size. The style sheet sizes the board's box before any script runs: the largest whole
-  // number of device pixels per board pixel that fits, or, where none does, the largest size that fits.
-  // It knows the common pixel ratios; the page gives it the exact one, and smooths only a size that is not
-  // a whole number of device pixels per board pixel.
+  // ---- The board's size. The style sheet sizes the board's box before any script runs: its own size in
+  // CSS pixels to the nearest whole number of device pixels per board pixel, at most the largest that fits,
+  // or, where none does, the largest size that fits. It knows the common pixel ratios; the page gives it
+  // the exact one, again whenever the page is zoomed, and smooths only a size that is not a whole number of
+  // device pixels per board pixel.
   function fitToScreen() {
     const ratio = window.devicePixelRatio || 1;
     document.documentElement.style.setProperty('--dpr', String(ratio));

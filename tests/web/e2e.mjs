@@ -6,10 +6,11 @@
 // upright and sideways, and a 320 px phone, by touch): everything inside the window, the board at a whole
 // number of device pixels per board pixel and sharp, the dialogs inside the window with their text whole
 // and buttons a finger can hit, a whole game by touch with a long press to take, axe-core's rules; the
-// board on the device-pixel grid at the phones' odd ratios; the storage notice inside the game. Two tabs
-// winning at once; offline play once the service worker has the page, and a new build picked up on the
-// second visit whatever the server's caching headers; no test entry points without a test. Screenshots
-// of the screens and the notice go to SHOTS_FOLDER. Every test has a page of its own and runs alone by
+// board on the device-pixel grid at the phones' odd ratios; the page zoomed, the board and its buttons
+// growing in whole steps while they fit; the storage notice inside the game. Two tabs winning at once;
+// offline play once the service worker has the page, and a new build picked up on the second visit
+// whatever the server's caching headers; no test entry points without a test. Screenshots of the
+// screens, the zoomed page and the notice go to SHOTS_FOLDER. Every test has a page of its own and runs alone by
 // name (--test-name-pattern). NIM_MOVE is the tests' perfect player (build/test/tests/support/nim_move).
 // Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]
 import assert from 'node:assert/strict';
@@ -712,6 +713,56 @@ describe('on every screen', () => {
       await page.waitFor(READY, 'the game to start');
       await page.waitFor(`Math.abs(devicePixelRatio - ${scale}) < 1e-6`, `the ratio ${scale}`);
       assert.equal(await assertSharp(page, screen), k, `${width} x ${height} at ${scale}`);
+    }
+    assertNoErrors(page);
+  });
+
+  // The page zoomed as the browser does (Ctrl+plus): the window as many device pixels, fewer CSS pixels,
+  // more device pixels per CSS pixel. The board keeps its own size in CSS pixels as the text does, in
+  // whole steps: k device pixels per board pixel, as many as fit, and its buttons' labels k times their
+  // 12 pixels. A window of 1280 x 800 device pixels has room for no more than one; one of 2560 x 1600 for
+  // the board at 2 x 2 and 3 x 3. The page is zoomed as it stands, with no reload, in and out again. The
+  // window in device pixels, the zoom and k.
+  test('zooming the page makes the board and its buttons larger in whole steps while they fit', async (t) => {
+    const page = await ownPage(t);
+    const rows = [
+      [1280, 800, 1, 1],
+      [1280, 800, 1.5, 1],
+      [1280, 800, 2, 1],
+      [1280, 800, 3, 1],
+      [2560, 1600, 1, 1],
+      [2560, 1600, 1.5, 2],
+      [2560, 1600, 2, 2],
+      [2560, 1600, 3, 3],
+      [2560, 1600, 1, 1],
+    ];
+    for (const [width, height, zoom, k] of rows) {
+      const what = `${width} x ${height} at ${zoom * 100} %`;
+      const screen = { width: Math.floor(width / zoom), height: Math.floor(height / zoom), scale: zoom };
+      await page.setScreen(screen);
+      // The page has fitted the board to the new ratio: told the style sheet and scaled the canvas to its box
+      // (whose height layout keeps in 64ths of a pixel).
+      await page.waitFor(`(() => { const box = document.getElementById('boardbox').getBoundingClientRect();
+        const canvas = document.getElementById('canvas').getBoundingClientRect();
+        return Math.abs(devicePixelRatio - ${zoom}) < 1e-6
+          && document.documentElement.style.getPropertyValue('--dpr') === String(devicePixelRatio)
+          && Math.abs(canvas.width - box.width) < 1 / 32 && Math.abs(canvas.height - box.height) < 1 / 32; })()`, what);
+      assert.deepEqual(await outside(page), [], `${what}: outside the window`);
+      assert.equal(await assertSharp(page, screen), k, `${what}: device pixels per board pixel`);
+      const labels = await page.eval(`[...document.querySelectorAll('#board button')].map((b) => {
+        const text = document.createRange(); text.selectNodeContents(b.firstChild);
+        return [b.textContent, parseFloat(getComputedStyle(b).fontSize) * devicePixelRatio,
+          text.getBoundingClientRect().width <= b.clientWidth]; })`);
+      assert.equal(labels.length, 3, `${what}: the board's buttons`);
+      for (const [text, size, fits] of labels) {
+        assert.ok(Math.abs(size - 12 * k) < 0.01, `${what}: "${text}" at ${size} device pixels`);
+        assert.ok(fits, `${what}: "${text}" fits its button`);
+      }
+      if (shots) {
+        mkdirSync(shots, { recursive: true });
+        const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(join(shots, `zoom-${width}x${height}-${zoom * 100}.png`), Buffer.from(shot.data, 'base64'));
+      }
     }
     assertNoErrors(page);
   });
