@@ -18,8 +18,21 @@ KEYS_LINE = "Arrow keys move, Space selects, Return takes."
 NIM_MOVE = sys.argv[3]  # the tests' perfect player: nim_move A B C prints the move
 
 
+def game_windows_shown():
+    """What the X server shows of the game: its windows on screen (the main window, and an open menu or
+    dialog beside it) and the window with the keyboard; for telling a key the game never got from one
+    the reader kept quiet about."""
+    def run(*args):
+        out = subprocess.run(["xdotool", *args], capture_output=True, text=True)
+        return out.stdout.split() if out.returncode == 0 else []
+    shown = run("search", "--onlyvisible", "--class", "^12Pommlet$")
+    focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], capture_output=True, text=True)
+    return "the game shows %d window(s); the keyboard is on %r" % (len(shown), focus.stdout.strip())
+
+
 def fail(text):
     print("orca game: " + text, file=sys.stderr)
+    print("orca game: " + game_windows_shown(), file=sys.stderr)
     sys.exit(1)
 
 
