@@ -220,8 +220,10 @@ private:
             if (!pButton || !pButton->isVisible())
                 return false;
             const QPoint pt = pButton->mapToGlobal(pButton->rect().center());
-            return RunTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(pt.x()),
-                            QString::number(pt.y()), QStringLiteral("click"), QStringLiteral("1")});
+            // No --sync: it waits for the pointer to move, for seconds when it is already there. The X
+            // server takes the move before the click all the same.
+            return RunTool({QStringLiteral("mousemove"), QString::number(pt.x()), QString::number(pt.y()),
+                            QStringLiteral("click"), QStringLiteral("1")});
         }
         return false;
     }
