@@ -106,8 +106,7 @@ private:
     QToolButton* m_pClose = nullptr;
 };
 
-} // namespace
-
+// The height of the toolkit's own title bar on the program's visible windows: 0 where it draws none.
 int ToolkitTitleBarHeight()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -120,17 +119,19 @@ int ToolkitTitleBarHeight()
     return nHeight;
 }
 
-int UseOwnTitleBar(QDialog* pDialog)
+} // namespace
+
+void UseOwnTitleBar(QDialog* pDialog)
 {
     if (pDialog->findChild<QWidget*>(QLatin1String(TITLE_BAR_NAME), Qt::FindDirectChildrenOnly) != nullptr)
-        return 0;
+        return;
     const int nHeight = ToolkitTitleBarHeight();
     if (nHeight <= 0)
-        return 0;
-    // Made again without the toolkit's decoration when it is shown next.
+        return;
     const bool bFixed = pDialog->minimumSize() == pDialog->maximumSize();
     const QSize size = pDialog->size();
-    // The toolkit takes any title bar button asked for as a wish for its own decoration.
+    // Made again without the toolkit's decoration when it is shown next. The toolkit takes any title bar
+    // button asked for as a wish for its own decoration.
     constexpr Qt::WindowFlags DECORATION = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                                            Qt::WindowContextHelpButtonHint;
@@ -150,5 +151,4 @@ int UseOwnTitleBar(QDialog* pDialog)
     }
     auto* pBar = new CTitleBar(pDialog, nHeight);
     pBar->show();
-    return nHeight;
 }

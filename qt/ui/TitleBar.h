@@ -10,8 +10,5 @@ class QDialog;
 // toolkit's decoration and with a bar of its own instead: its caption and a close button, as tall as the
 // toolkit's title bar on the other windows, dragged to move the dialog. Elsewhere (X11, where the window
 // manager decorates by the window's flags; a compositor that decorates itself) nothing changes.
-// Call it before every showing (it adds the bar once); returns the height it added at the top.
-int UseOwnTitleBar(QDialog* pDialog);
-
-// The height of the toolkit's own title bar on the program's visible windows: 0 where it draws none.
-int ToolkitTitleBarHeight();
+// Call it before every showing (it adds the bar once).
+void UseOwnTitleBar(QDialog* pDialog);

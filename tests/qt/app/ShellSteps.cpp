@@ -18,7 +18,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +34,6 @@
 #include <QtTest/QTest>
 
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -58,12 +56,6 @@ CDovetarnApp& App()
 CMainFrame& Frame()
 {
     return *App().GetMainWnd();
-}
-
-// Runs of white space as one space, ends trimmed: a message's lines joined as the table writes them.
-QString Simplified(const QString& str)
-{
-    return str.simplified();
 }
 
 // A menu item's text as it reads: without its mnemonic marks.
@@ -298,7 +290,8 @@ private:
         }
         if (strWhat == QLatin1String("message")) {
             auto* pBox = qobject_cast<QMessageBox*>(pModal);
-            strSeen = pBox ? Simplified(pBox->text()) : QStringLiteral("no message box");
+            // Its lines joined by single spaces, as the table writes them.
+            strSeen = pBox ? pBox->text().simplified() : QStringLiteral("no message box");
             return pBox && strSeen == strRest;
         }
         if (strWhat == QLatin1String("field") || strWhat == QLatin1String("checked")) {
