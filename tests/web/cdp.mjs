@@ -35,9 +35,11 @@ export function fileOf(folder, urlPath) {
 // Serves the files of one folder (nothing outside it) as a static web server would, compressed with gzip
 // for a browser that accepts it. folder may be a function, asked at each request (a new build appears).
 // caching: the caching headers of every answer (a header given as null is left out), by default none kept.
+// pageScript: a script put first into the head of every HTML page it answers, for a browser driven with no
+// way to run one before the page's own (the page sends no Content-Security-Policy that would refuse it).
 // Resolves with the server, its address, the paths it was asked for and those asked past the browser's
 // cache (a request that says no-cache).
-export function serve(folder, caching = { 'Cache-Control': 'no-cache' }) {
+export function serve(folder, caching = { 'Cache-Control': 'no-cache' }, { pageScript = null } = {}) {
   const folderNow = typeof folder === 'function' ? folder : () => folder;
   const requests = [];
   const fresh = [];
@@ -56,6 +58,8 @@ export function serve(folder, caching = { 'Cache-Control': 'no-cache' }) {
       if (!statSync(file).isFile())
         throw new Error('not a file');
       body = readFileSync(file);
+      if (pageScript && extname(file) === '.html')
+        body = Buffer.from(body.toString('utf8').replace('<head>', () => `<head>\n<script>${pageScript}</script>`));
     } catch {
       response.writeHead(404).end();
       return;
@@ -122,7 +126,7 @@ async function endGroup(child, close, deadlineMs = 5000) {
     endGroupNow(child.pid);
 }
 
-function endGroupNow(pgid, deadlineMs = 5000) {
+export function endGroupNow(pgid, deadlineMs = 5000) {
   try {
     process.kill(-pgid, 'SIGKILL');
   } catch {
@@ -133,6 +137,12 @@ function endGroupNow(pgid, deadlineMs = 5000) {
   while (groupAlive(pgid) && Date.now() < end)
     Atomics.wait(pause, 0, 0, 20);
 }
+
+// The tests' entry points into the page, run before its own script: window.pommletTest, with the position
+// the address asks for (?position=ROTATION:PRESENT:SELECTED) for picture comparisons.
+export const HOOKS = `window.pommletTest = {};
+  { const m = /[?&]position=(\\d+):(\\d+):(\\d+)/.exec(location.search);
+    if (m) window.pommletTest.position = m.slice(1).map(Number); }`;
 
 export class Browser {
   static async launch() {
@@ -265,9 +275,7 @@ export class Page {
   // The tests' entry points into the page, put there before each load: window.pommletTest, with the
   // position the address asks for (?position=ROTATION:PRESENT:SELECTED) for picture comparisons.
   async addHooks() {
-    await this.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.pommletTest = {};
-      { const m = /[?&]position=(\\d+):(\\d+):(\\d+)/.exec(location.search);
-        if (m) window.pommletTest.position = m.slice(1).map(Number); }` });
+    await this.send('Page.addScriptToEvaluateOnNewDocument', { source: HOOKS });
   }
 
   // The window's size in CSS pixels, its device pixels per CSS pixel and whether it is a touch screen.
