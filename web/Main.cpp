@@ -6,7 +6,6 @@
 #include "DialogTemplates.h"
 #include "DialogUnits.h"
 #include "MenuTemplate.h"
-#include "PictureFiles.h"
 #include "ShellCommands.h"
 #include "Resource.h"
 #include "Strings.h"
@@ -15,38 +14,33 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// The piece pictures' files, compiled in (PictureData.cpp, made by the build).
-extern const std::vector<uint8_t> PICTURE_PIECE;
-extern const std::vector<uint8_t> PICTURE_PIECE_SELECTED;
-
-// The page's side of each service; pommlet.js provides Module.page.
-EM_JS(int, js_start_ticks, (uint32_t nPeriodMs), { return Module.page.startTicks(nPeriodMs) ? 1 : 0; });
-EM_JS(void, js_stop_ticks, (), { Module.page.stopTicks(); });
-EM_JS(void, js_beep, (), { Module.page.beep(); });
-EM_JS(void, js_tell, (const char* pszText), { Module.page.tell(UTF8ToString(pszText)); });
+// The page's side of each service: functions the page hands the module as its imports (page.js,
+// loadModule). Strings go as UTF-8, ended by a 0.
+#define PAGE_IMPORT(name) extern "C" __attribute__((import_module("page"), import_name(name)))
+PAGE_IMPORT("startTicks") int js_start_ticks(uint32_t nPeriodMs);
+PAGE_IMPORT("stopTicks") void js_stop_ticks();
+PAGE_IMPORT("beep") void js_beep();
+PAGE_IMPORT("tell") void js_tell(const char* pszText);
 // The page shows the board as it stands and the message over it; the board under it stays so, and input
 // waits, until it is dismissed.
-EM_JS(void, js_show_message, (const char* pszText, const char* pszCaption, int bWarning),
-      { Module.page.showMessage(UTF8ToString(pszText), UTF8ToString(pszCaption), Boolean(bWarning)); });
+PAGE_IMPORT("showMessage") void js_show_message(const char* pszText, const char* pszCaption, int bWarning);
 // The browser's storage: -1 when the value is absent or not a 32-bit number, else its 32 bits (as a double).
-EM_JS(double, js_read_setting, (const char* pszKey), { return Module.page.readSetting(UTF8ToString(pszKey)); });
-// 1 when stored; 0 with the reason kept for js_write_error.
-EM_JS(int, js_write_setting, (const char* pszKey, const char* pszValue),
-      { return Module.page.writeSetting(UTF8ToString(pszKey), UTF8ToString(pszValue)) ? 1 : 0; });
-EM_JS(void, js_write_error, (char* pszBuffer, int nSize),
-      { stringToUTF8(Module.page.writeError(), pszBuffer, nSize); });
+PAGE_IMPORT("readSetting") double js_read_setting(const char* pszKey);
+// 1 when stored; 0 with the reason kept for js_write_error, which writes it into the buffer.
+PAGE_IMPORT("writeSetting") int js_write_setting(const char* pszKey, const char* pszValue);
+PAGE_IMPORT("writeError") void js_write_error(char* pszBuffer, int nSize);
 // Whether the page holds the settings' Web Lock for the call under way, so that two tabs never interleave
 // a read and the write that follows it.
-EM_JS(int, js_holds_lock, (), { return Module.page.holdsLock() ? 1 : 0; });
+PAGE_IMPORT("holdsLock") int js_holds_lock();
 // The dialogs: the page shows them and returns at once; Option and Results end with pommlet_end_option
 // and pommlet_end_results when the player closes them.
-EM_JS(void, js_show_about, (), { Module.page.showAbout(); });
-EM_JS(void, js_show_option, (int nSpeed), { Module.page.showOption(nSpeed); });
-EM_JS(void, js_show_results, (const char* pszComp, const char* pszHuma),
-      { Module.page.showResults(UTF8ToString(pszComp), UTF8ToString(pszHuma)); });
+PAGE_IMPORT("showAbout") void js_show_about();
+PAGE_IMPORT("showOption") void js_show_option(int nSpeed);
+PAGE_IMPORT("showResults") void js_show_results(const char* pszComp, const char* pszHuma);
 
 namespace {
 
@@ -121,30 +115,94 @@ public:
 CPage g_page;
 std::unique_ptr<CWebView> g_pView;
 
-std::string Json(const std::string& str)
-{
-    std::string strOut = "\"";
-    for (const char ch : str) {
-        if (ch == '"' || ch == '\\') {
-            strOut += '\\';
-            strOut += ch;
-        } else if (static_cast<unsigned char>(ch) < 0x20) {
-            // By hand: the module carries no printf for this one escape.
-            constexpr const char* HEX = "0123456789abcdef";
-            strOut += "\\u00";
-            strOut += HEX[static_cast<unsigned char>(ch) >> 4];
-            strOut += HEX[static_cast<unsigned char>(ch) & 0xF];
-        } else {
-            strOut += ch;
-        }
+// A JSON text for the page, written as it goes: every value after the first in an object or a list gets
+// its comma, and every member its key.
+class CJson {
+public:
+    CJson& Open(char chBracket)
+    {
+        Separate();
+        m_str += chBracket;
+        m_bFirst = true;
+        return *this;
     }
-    return strOut + "\"";
-}
+    CJson& Close(char chBracket)
+    {
+        m_str += chBracket;
+        m_bFirst = false;
+        return *this;
+    }
+    CJson& Key(const char* pszKey)
+    {
+        Separate();
+        Quote(pszKey);
+        m_str += ':';
+        m_bFirst = true;
+        return *this;
+    }
+    CJson& String(std::string_view str)
+    {
+        Separate();
+        Quote(str);
+        return *this;
+    }
+    CJson& Number(long long n)
+    {
+        Separate();
+        m_str += std::to_string(n);
+        return *this;
+    }
+    CJson& Bool(bool b)
+    {
+        Separate();
+        m_str += b ? "true" : "false";
+        return *this;
+    }
+    CJson& Member(const char* pszKey, std::string_view str) { return Key(pszKey).String(str); }
+    CJson& Member(const char* pszKey, long long n) { return Key(pszKey).Number(n); }
+    // An object of named numbers.
+    struct CNamed {
+        const char* pszName;
+        long long nValue;
+    };
+    CJson& Object(const char* pszKey, std::span<const CNamed> items)
+    {
+        Key(pszKey).Open('{');
+        for (const CNamed& item : items)
+            Member(item.pszName, item.nValue);
+        return Close('}');
+    }
+    std::string Take() { return std::move(m_str); }
 
-std::string Json(int n)
-{
-    return std::to_string(n);
-}
+private:
+    void Separate()
+    {
+        if (!m_bFirst)
+            m_str += ',';
+        m_bFirst = false;
+    }
+    void Quote(std::string_view str)
+    {
+        m_str += '"';
+        for (const char ch : str) {
+            if (ch == '"' || ch == '\\') {
+                m_str += '\\';
+                m_str += ch;
+            } else if (static_cast<unsigned char>(ch) < 0x20) {
+                // By hand: the module carries no printf for this one escape.
+                constexpr const char* HEX = "0123456789abcdef";
+                m_str += "\\u00";
+                m_str += HEX[static_cast<unsigned char>(ch) >> 4];
+                m_str += HEX[static_cast<unsigned char>(ch) & 0xF];
+            } else {
+                m_str += ch;
+            }
+        }
+        m_str += '"';
+    }
+    std::string m_str;
+    bool m_bFirst = true;
+};
 
 // A string the page reads until the next call that returns one.
 const char* Hand(std::string str)
@@ -195,8 +253,6 @@ extern "C" {
 // Loads the pictures and the settings and starts the first game; 0 when a picture could not be read.
 EMSCRIPTEN_KEEPALIVE int pommlet_start(uint32_t nSeed)
 {
-    SetPictureFile(IDB_PIECE, PICTURE_PIECE);
-    SetPictureFile(IDB_PIECE_SELECTED, PICTURE_PIECE_SELECTED);
     g_pView = std::make_unique<CWebView>(g_page, std::make_unique<CWebStore>(), nSeed);
     if (g_pView->GetBoard().PieceAt(0, 0).GetRect().Width() == 0)
         return 0;
@@ -337,24 +393,22 @@ EMSCRIPTEN_KEEPALIVE int pommlet_piece_rect(int nStack, int nSlot, int nSide)
 // each with its place, name, selection and rectangle, and the item under the cursor.
 EMSCRIPTEN_KEEPALIVE const char* pommlet_pieces()
 {
-    std::string str = "{\"items\":[";
-    bool bFirst = true;
+    CJson json;
+    json.Open('{').Key("items").Open('[');
     for (const CBoardSpot& spot : g_pView->PresentPieces()) {
         const int32_t nStack = g_pView->StackOfColumn(spot.nColumn);
         const CPiece& piece = g_pView->GetBoard().PieceAt(nStack, spot.nSlot);
         const CRect rc = piece.GetRect();
-        str += bFirst ? "" : ",";
-        bFirst = false;
-        str += "{\"column\":" + Json(spot.nColumn) + ",\"slot\":" + Json(spot.nSlot) + ",\"stack\":" + Json(nStack) +
-               ",\"name\":" + Json(g_pView->GetPieceName(nStack, spot.nSlot)) +
-               ",\"selected\":" + (piece.IsSelected() ? "true" : "false") + ",\"left\":" + Json(rc.left) +
-               ",\"top\":" + Json(rc.top) + ",\"right\":" + Json(rc.right) + ",\"bottom\":" + Json(rc.bottom) + "}";
+        json.Open('{').Member("column", spot.nColumn).Member("slot", spot.nSlot).Member("stack", nStack);
+        json.Member("name", g_pView->GetPieceName(nStack, spot.nSlot)).Key("selected").Bool(piece.IsSelected() != 0);
+        json.Member("left", rc.left).Member("top", rc.top).Member("right", rc.right).Member("bottom", rc.bottom);
+        json.Close('}');
     }
     const CBoardSpot& cursor = g_pView->GetCursor();
-    str += "],\"cursor\":{\"column\":" + Json(cursor.nColumn) + ",\"slot\":" + Json(cursor.nSlot) +
-           "},\"cursorShown\":" + (g_pView->IsCursorShown() ? "true" : "false") +
-           ",\"description\":" + Json(g_pView->GetBoardDescription()) + "}";
-    return Hand(str);
+    json.Close(']').Key("cursor").Open('{').Member("column", cursor.nColumn).Member("slot", cursor.nSlot).Close('}');
+    json.Key("cursorShown").Bool(g_pView->IsCursorShown());
+    json.Member("description", g_pView->GetBoardDescription()).Close('}');
+    return Hand(json.Take());
 }
 
 EMSCRIPTEN_KEEPALIVE void pommlet_set_position(int nRotation, uint32_t nPresent, uint32_t nSelected)
@@ -378,69 +432,74 @@ EMSCRIPTEN_KEEPALIVE const char* pommlet_template(int nId)
     const CDialogTemplate* pTemplate = FindDialogTemplate(nId);
     if (!pTemplate)
         return "null";
-    std::string str = "{\"caption\":" + Json(pTemplate->strCaption) + ",\"cx\":" + Json(DluToPixelX(pTemplate->cx)) +
-                      ",\"cy\":" + Json(DluToPixelY(pTemplate->cy)) + ",\"items\":[";
-    bool bFirst = true;
+    CJson json;
+    json.Open('{').Member("caption", pTemplate->strCaption).Member("cx", DluToPixelX(pTemplate->cx));
+    json.Member("cy", DluToPixelY(pTemplate->cy)).Key("items").Open('[');
     for (const CDialogItemTemplate& item : pTemplate->items) {
-        str += bFirst ? "" : ",";
-        bFirst = false;
-        str += "{\"id\":" + Json(item.nId) + ",\"kind\":" + Json(item.nKind) +
-               ",\"style\":" + std::to_string(item.dwStyle) + ",\"exStyle\":" + std::to_string(item.dwExStyle) +
-               ",\"text\":" + Json(item.strText) + ",\"x\":" + Json(DluToPixelX(item.x)) +
-               ",\"y\":" + Json(DluToPixelY(item.y)) + ",\"cx\":" + Json(DluToPixelX(item.cx)) +
-               ",\"cy\":" + Json(DluToPixelY(item.cy)) + "}";
+        json.Open('{').Member("id", item.nId).Member("kind", item.nKind).Member("style", item.dwStyle);
+        json.Member("exStyle", item.dwExStyle).Member("text", item.strText).Member("x", DluToPixelX(item.x));
+        json.Member("y", DluToPixelY(item.y)).Member("cx", DluToPixelX(item.cx)).Member("cy", DluToPixelY(item.cy));
+        json.Close('}');
     }
-    return Hand(str + "]}");
+    return Hand(json.Close(']').Close('}').Take());
 }
 
 // What the page says and the ids it speaks in, from the program's own tables, as JSON: the menu with its
 // prompts, the texts, the resource ids, the control kinds and style bits, the keys of keyboard play.
 EMSCRIPTEN_KEEPALIVE const char* pommlet_resources()
 {
-    std::string str = "{\"menu\":[";
-    bool bFirstPopup = true;
+    CJson json;
+    json.Open('{').Key("menu").Open('[');
     for (const CMenuPopupTemplate& popup : GetMainMenu()) {
-        str += bFirstPopup ? "" : ",";
-        bFirstPopup = false;
-        str += "{\"text\":" + Json(popup.pszText) + ",\"items\":[";
-        bool bFirst = true;
-        for (const CMenuItemTemplate& item : popup.items) {
-            str += bFirst ? "" : ",";
-            bFirst = false;
-            str += "{\"id\":" + Json(item.nId) + ",\"text\":" + Json(item.pszText) +
-                   ",\"prompt\":" + Json(GetCommandPrompt(item.nId)) + "}";
-        }
-        str += "]}";
+        json.Open('{').Member("text", popup.pszText).Key("items").Open('[');
+        for (const CMenuItemTemplate& item : popup.items)
+            json.Open('{')
+                .Member("id", item.nId)
+                .Member("text", item.pszText)
+                .Member("prompt", GetCommandPrompt(item.nId))
+                .Close('}');
+        json.Close(']').Close('}');
     }
-    str += "],\"text\":{\"appTitle\":" + Json(STR_APP_TITLE) + ",\"idle\":" + Json(STR_IDLE_MESSAGE) +
-           ",\"notUnsigned\":" + Json(NotUnsignedText()) + ",\"outOfRange\":" + Json(OutOfRangeText(0, MAX_TALLY)) +
-           ",\"ok\":\"OK\",\"board\":" + Json(CBoardView::GetBoardName()) +
-           ",\"boardHelp\":" + Json(CBoardView::GetBoardHelp()) + "}";
-    str += ",\"id\":{\"IDOK\":" + Json(IDOK) + ",\"IDCANCEL\":" + Json(IDCANCEL) +
-           ",\"IDD_HOW_TO_PLAY\":" + Json(IDD_HOW_TO_PLAY) + ",\"IDD_BOARD_FORM\":" + Json(IDD_BOARD_FORM) +
-           ",\"IDD_OPTION\":" + Json(IDD_OPTION) + ",\"IDD_RESULTS\":" + Json(IDD_RESULTS) +
-           ",\"IDC_COMPUTER_START\":" + Json(IDC_COMPUTER_START) + ",\"IDC_GIVE_UP\":" + Json(IDC_GIVE_UP) +
-           ",\"IDC_REMOVE\":" + Json(IDC_REMOVE) + ",\"IDC_CLEAR_RESULTS\":" + Json(IDC_CLEAR_RESULTS) +
-           ",\"IDC_COMPUTER_WINS\":" + Json(IDC_COMPUTER_WINS) + ",\"IDC_HUMAN_WINS\":" + Json(IDC_HUMAN_WINS) +
-           ",\"ID_GAME_GIVE_UP\":" + Json(ID_GAME_GIVE_UP) + ",\"ID_GAME_OPTION\":" + Json(ID_GAME_OPTION) +
-           ",\"ID_GAME_RESULTS\":" + Json(ID_GAME_RESULTS) + ",\"ID_APP_EXIT\":" + Json(ID_APP_EXIT) +
-           ",\"ID_APP_ABOUT\":" + Json(ID_APP_ABOUT) + "}";
-    str += ",\"kind\":{\"PUSH\":" + Json(KIND_PUSHBUTTON) + ",\"DEFPUSH\":" + Json(KIND_DEFPUSHBUTTON) +
-           ",\"GROUP\":" + Json(KIND_GROUPBOX) + ",\"RADIO\":" + Json(KIND_AUTORADIO) + ",\"EDIT\":" + Json(KIND_EDIT) +
-           ",\"STATIC\":" + Json(KIND_STATIC) + ",\"ICON\":" + Json(KIND_ICON) + "}";
-    str += ",\"style\":{\"SS_CENTER\":" + std::to_string(SS_CENTER) + ",\"BS_CENTER\":" + std::to_string(BS_CENTER) +
-           ",\"WS_EX_RIGHT\":" + std::to_string(WS_EX_RIGHT) + "}";
-    str += ",\"key\":{\"ArrowUp\":" + Json(BOARD_KEY_UP) + ",\"ArrowDown\":" + Json(BOARD_KEY_DOWN) +
-           ",\"ArrowLeft\":" + Json(BOARD_KEY_LEFT) + ",\"ArrowRight\":" + Json(BOARD_KEY_RIGHT) +
-           ",\"Home\":" + Json(BOARD_KEY_HOME) + ",\"End\":" + Json(BOARD_KEY_END) +
-           ",\" \":" + Json(BOARD_KEY_SELECT) + ",\"Enter\":" + Json(BOARD_KEY_TAKE) + "}";
-    str += ",\"board\":{\"width\":" + Json(BOARD_WIDTH) + ",\"height\":" + Json(BOARD_HEIGHT) + "}";
-    str += ",\"setting\":{\"CompWin\":" + Json(SETTING_COMP_WIN.pszEntry) +
-           ",\"HumaWin\":" + Json(SETTING_HUMA_WIN.pszEntry) + ",\"Speed\":" + Json(SETTING_SPEED.pszEntry) + "}";
-    str += ",\"lockWaitMs\":" + std::to_string(STORE_LOCK_WAIT_MS);
-    str += ",\"phase\":{\"NOT_STARTED\":" + Json(PHASE_NOT_STARTED) + ",\"HUMAN\":" + Json(PHASE_HUMAN) +
-           ",\"COMPUTER\":" + Json(PHASE_COMPUTER) + ",\"COMPUTER_PICKED\":" + Json(PHASE_COMPUTER_PICKED) + "}}";
-    return Hand(str);
+    json.Close(']').Key("text").Open('{').Member("appTitle", STR_APP_TITLE).Member("idle", STR_IDLE_MESSAGE);
+    json.Member("notUnsigned", NotUnsignedText()).Member("outOfRange", OutOfRangeText(0, MAX_TALLY));
+    json.Member("ok", "OK").Member("board", CBoardView::GetBoardName()).Member("boardHelp", CBoardView::GetBoardHelp());
+    json.Close('}');
+    static constexpr CJson::CNamed IDS[] = {{"IDOK", IDOK},
+                                            {"IDCANCEL", IDCANCEL},
+                                            {"IDD_HOW_TO_PLAY", IDD_HOW_TO_PLAY},
+                                            {"IDD_BOARD_FORM", IDD_BOARD_FORM},
+                                            {"IDD_OPTION", IDD_OPTION},
+                                            {"IDD_RESULTS", IDD_RESULTS},
+                                            {"IDC_COMPUTER_START", IDC_COMPUTER_START},
+                                            {"IDC_GIVE_UP", IDC_GIVE_UP},
+                                            {"IDC_REMOVE", IDC_REMOVE},
+                                            {"IDC_CLEAR_RESULTS", IDC_CLEAR_RESULTS},
+                                            {"IDC_COMPUTER_WINS", IDC_COMPUTER_WINS},
+                                            {"IDC_HUMAN_WINS", IDC_HUMAN_WINS},
+                                            {"ID_GAME_GIVE_UP", ID_GAME_GIVE_UP},
+                                            {"ID_GAME_OPTION", ID_GAME_OPTION},
+                                            {"ID_GAME_RESULTS", ID_GAME_RESULTS},
+                                            {"ID_APP_EXIT", ID_APP_EXIT},
+                                            {"ID_APP_ABOUT", ID_APP_ABOUT}};
+    static constexpr CJson::CNamed KINDS[] = {
+        {"PUSH", KIND_PUSHBUTTON}, {"DEFPUSH", KIND_DEFPUSHBUTTON}, {"GROUP", KIND_GROUPBOX}, {"RADIO", KIND_AUTORADIO},
+        {"EDIT", KIND_EDIT},       {"STATIC", KIND_STATIC},         {"ICON", KIND_ICON}};
+    static constexpr CJson::CNamed STYLES[] = {
+        {"SS_CENTER", SS_CENTER}, {"BS_CENTER", BS_CENTER}, {"WS_EX_RIGHT", WS_EX_RIGHT}};
+    static constexpr CJson::CNamed KEYS[] = {{"ArrowUp", BOARD_KEY_UP},     {"ArrowDown", BOARD_KEY_DOWN},
+                                             {"ArrowLeft", BOARD_KEY_LEFT}, {"ArrowRight", BOARD_KEY_RIGHT},
+                                             {"Home", BOARD_KEY_HOME},      {"End", BOARD_KEY_END},
+                                             {" ", BOARD_KEY_SELECT},       {"Enter", BOARD_KEY_TAKE}};
+    static constexpr CJson::CNamed BOARD[] = {{"width", BOARD_WIDTH}, {"height", BOARD_HEIGHT}};
+    json.Object("id", IDS).Object("kind", KINDS).Object("style", STYLES).Object("key", KEYS).Object("board", BOARD);
+    json.Key("setting").Open('{').Member("CompWin", SETTING_COMP_WIN.pszEntry);
+    json.Member("HumaWin", SETTING_HUMA_WIN.pszEntry).Member("Speed", SETTING_SPEED.pszEntry).Close('}');
+    json.Member("lockWaitMs", STORE_LOCK_WAIT_MS);
+    static constexpr CJson::CNamed PHASES[] = {{"NOT_STARTED", PHASE_NOT_STARTED},
+                                               {"HUMAN", PHASE_HUMAN},
+                                               {"COMPUTER", PHASE_COMPUTER},
+                                               {"COMPUTER_PICKED", PHASE_COMPUTER_PICKED}};
+    return Hand(json.Object("phase", PHASES).Close('}').Take());
 }
 
 } // extern "C"

@@ -1,13 +1,14 @@
 // The browser's board: the board layer painted into the page's canvas, the page's services behind it.
 #include "WebView.h"
 
-#include "PictureFiles.h"
+#include "PiecePictures.h"
+
+#include <bit>
 
 CWebView::CWebView(CWebPage& page, std::unique_ptr<CSettingsStore> pStore, unsigned nSeed)
-    : CBoardView(std::move(pStore), LoadPictureFile, nSeed), m_page(page)
-{
-    m_rgba.resize(static_cast<size_t>(BOARD_WIDTH) * BOARD_HEIGHT * 4);
-}
+    : CBoardView(std::move(pStore), LoadPiecePicture, nSeed), m_page(page),
+      m_pRgba(std::make_unique<uint32_t[]>(static_cast<size_t>(BOARD_WIDTH) * BOARD_HEIGHT))
+{}
 
 // The C library's generator, as on the desktop, unless a position is being set up.
 int CWebView::NextRandom()
@@ -20,16 +21,14 @@ int CWebView::NextRandom()
 const uint8_t* CWebView::Paint()
 {
     const CBitmap& bmpBack = PaintBackBuffer();
-    // COLORREF is 0x00BBGGRR: in memory R, G, B, 0; the canvas wants the last byte opaque.
+    // COLORREF is 0x00BBGGRR, in memory (little-endian) R, G, B, 0: the canvas wants the same bytes with
+    // the last one opaque.
+    static_assert(std::endian::native == std::endian::little);
     const uint32_t* pBits = bmpBack.Bits();
     const size_t nCount = static_cast<size_t>(BOARD_WIDTH) * BOARD_HEIGHT;
-    for (size_t i = 0; i < nCount; ++i) {
-        m_rgba[i * 4] = GetRValue(pBits[i]);
-        m_rgba[i * 4 + 1] = GetGValue(pBits[i]);
-        m_rgba[i * 4 + 2] = GetBValue(pBits[i]);
-        m_rgba[i * 4 + 3] = 0xFF;
-    }
-    return m_rgba.data();
+    for (size_t i = 0; i < nCount; ++i)
+        m_pRgba[i] = pBits[i] | 0xFF000000u;
+    return reinterpret_cast<const uint8_t*>(m_pRgba.get());
 }
 
 void CWebView::OnPieceClick(int32_t nStack, int32_t nSlot)

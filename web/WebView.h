@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 // What the board needs from the page around it.
 class CWebPage {
@@ -63,5 +62,5 @@ private:
     CWebPage& m_page;
     bool m_bFocus = false;
     std::optional<int> m_nForcedRandom;
-    std::vector<uint8_t> m_rgba;
+    std::unique_ptr<uint32_t[]> m_pRgba; // Paint's pixels
 };

@@ -648,9 +648,15 @@
     await enter('pommlet_end_option', [1, checked ? Number(checked.value) : -1], true);
   }
 
-  // An edit box's text as a tally, or the message that refuses it: the desktop's exchange rules.
+  // An edit box's text as a tally, or the message that refuses it: the desktop's exchange rules. The text
+  // goes to the module as UTF-8 on its stack, for the one call.
   function readTally(input) {
-    const n = mod.ccall('pommlet_parse_tally', 'number', ['string'], [input.value]);
+    const top = mod.stackSave();
+    const size = input.value.length * 3 + 1;
+    const text = mod.stackAlloc(size);
+    mod.stringToUTF8(input.value, text, size);
+    const n = mod._pommlet_parse_tally(text);
+    mod.stackRestore(top);
     if (n === -1)
       return { error: R.text.notUnsigned };
     if (n === -2)
@@ -1126,12 +1132,46 @@
     window.addEventListener('resize', fitNotice);
   }
 
-  // The module, compiled while the page loaded (the page's head started it), instantiated here.
-  function instantiateWasm(imports, done) {
-    window.pommletWasm.then((compiled) => WebAssembly.instantiate(compiled, imports))
-      .then((instance) => done(instance))
-      .catch((error) => fail(error));
-    return {};
+  // The module, compiled while the page loaded (the page's head started it), instantiated here with the
+  // page's services as its imports (PAGE_IMPORT in Main.cpp). Strings cross as UTF-8 ended by a 0. The
+  // page calls each export pommlet_NAME as mod._pommlet_NAME.
+  async function loadModule(page) {
+    const decoder = new TextDecoder();
+    const encoder = new TextEncoder();
+    let heap = null;
+    const text = (ptr) => decoder.decode(heap.subarray(ptr, heap.indexOf(0, ptr)));
+    // At most size - 1 bytes of whole characters, then the 0.
+    const writeText = (string, ptr, size) => {
+      heap[ptr + encoder.encodeInto(string, heap.subarray(ptr, ptr + size - 1)).written] = 0;
+    };
+    const imports = {
+      page: {
+        startTicks: (period) => (page.startTicks(period) ? 1 : 0),
+        stopTicks: () => page.stopTicks(),
+        beep: () => page.beep(),
+        tell: (what) => page.tell(text(what)),
+        showMessage: (said, caption, warning) => page.showMessage(text(said), text(caption), warning !== 0),
+        readSetting: (key) => page.readSetting(text(key)),
+        writeSetting: (key, value) => (page.writeSetting(text(key), text(value)) ? 1 : 0),
+        writeError: (buffer, size) => writeText(page.writeError(), buffer, size),
+        holdsLock: () => (page.holdsLock() ? 1 : 0),
+        showAbout: () => page.showAbout(),
+        showOption: (level) => page.showOption(level),
+        showResults: (comp, huma) => page.showResults(text(comp), text(huma)),
+      },
+      // The C library's exit, which only an abort reaches.
+      wasi_snapshot_preview1: { proc_exit: (code) => { throw new WebAssembly.RuntimeError(`the game stopped (${code})`); } },
+    };
+    // Instantiated at once, without a turn of the event loop in which the page would be laid out first.
+    const { exports } = new WebAssembly.Instance(await window.pommletWasm, imports);
+    heap = new Uint8Array(exports.memory.buffer);
+    exports._initialize();
+    const loaded = { HEAPU8: heap, UTF8ToString: text, stringToUTF8: writeText, stackSave: exports.stackSave,
+      stackAlloc: exports.stackAlloc, stackRestore: exports.stackRestore };
+    for (const [name, value] of Object.entries(exports))
+      if (name.startsWith('pommlet_'))
+        loaded[`_${name}`] = value;
+    return loaded;
   }
 
   function exposeHooks() {
@@ -1162,8 +1202,7 @@
       writeError: () => writeError, holdsLock: () => holdsLock,
       showAbout: () => { onHowToPlay(); }, showOption: (level) => { onOption(level); },
       showResults: (comp, huma) => { onResults(comp, huma); } };
-    mod = await window.createPommlet({ page, instantiateWasm });
-    mod.page = page;
+    mod = await loadModule(page);
     R = json(mod._pommlet_resources());
     const seed = window.crypto.getRandomValues(new Uint32Array(1))[0];
     if (!mod._pommlet_start(seed))
@@ -1185,9 +1224,11 @@
       exposeHooks();
     document.body.dataset.ready = 'true';
     // Kept for offline play; a new build is picked up on the next visit: the worker's script is checked
-    // past the HTTP cache, whatever the server's caching headers.
+    // past the HTTP cache, whatever the server's caching headers. Registered once the first board is on
+    // screen, which does not wait for it.
     if ('serviceWorker' in navigator && window.isSecureContext)
-      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => console.warn(`offline play: ${error.message}`));
+      window.requestAnimationFrame(() => setTimeout(() => navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+        .catch((error) => console.warn(`offline play: ${error.message}`))));
   }
 
   function fail(error) {

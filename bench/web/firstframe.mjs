@@ -1,16 +1,23 @@
 // The web page's weight and start: every request it makes with its bytes on the wire (served gzip'd, as
 // a web server would), and the time from navigation to the first board on screen in headless chromium
 // against a blank page with one canvas, as a ratio of medians over alternating runs, each with a cold
-// cache and without the service worker (a first visit). Usage: node bench/web/firstframe.mjs WEB_BUILD [RUNS]
+// cache and without the service worker (a first visit). --cpu-slowdown N runs both pages on a CPU N times
+// slower (DevTools' throttling), as on a phone.
+// Usage: node bench/web/firstframe.mjs [--cpu-slowdown N] WEB_BUILD [RUNS]
 import { dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { Browser, serve, until } from '../../tests/web/cdp.mjs';
 
-const folder = process.argv[2];
-const runs = Number(process.argv[3] || 15);
-if (!folder) {
-  console.error('usage: firstframe.mjs WEB_BUILD_FOLDER [RUNS]');
+const args = process.argv.slice(2);
+let slowdown = 1;
+const option = args.indexOf('--cpu-slowdown');
+if (option >= 0)
+  slowdown = Number(args.splice(option, 2)[1]);
+const [folder, runsArg] = args;
+const runs = Number(runsArg || 15);
+if (!folder || !(slowdown >= 1) || !(runs >= 1)) {
+  console.error('usage: firstframe.mjs [--cpu-slowdown N] WEB_BUILD_FOLDER [RUNS]');
   process.exit(2);
 }
 
@@ -26,6 +33,8 @@ async function load(url, mark) {
   // No cache and no service worker: each run downloads everything, as a first visit does.
   await page.send('Network.setCacheDisabled', { cacheDisabled: true });
   await page.send('Network.setBypassServiceWorker', { bypass: true });
+  if (slowdown !== 1)
+    await page.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   await page.goto(url);
   const ms = await page.waitFor(MARK(mark), 'the first frame', 30000);
   // Every request the page made has finished (the icon may come last).
@@ -73,5 +82,8 @@ console.log(`total: ${first.bytes} bytes (${(first.bytes / 1024).toFixed(1)} KiB
 console.log(`browser fetches for installing: ${own} bytes (${(own / 1024).toFixed(1)} KiB; goal: under 45 KB)`);
 const g = median(gameMs);
 const b = median(blankMs);
-console.log(`first board on screen, median of ${runs}: game ${g.toFixed(1)} ms, blank canvas page ${b.toFixed(1)} ms`);
+const cpu = slowdown === 1 ? '' : ` on a CPU ${slowdown}x slower`;
+console.log(`first board on screen${cpu}, median of ${runs}: game ${g.toFixed(1)} ms, blank canvas page ${b.toFixed(1)} ms`);
+const range = (values) => `${Math.min(...values).toFixed(1)} to ${Math.max(...values).toFixed(1)} ms`;
+console.log(`  each run: game ${range(gameMs)}, blank ${range(blankMs)}`);
 console.log(`ratio: ${(g / b).toFixed(2)}x (goal: within 2x)`);
