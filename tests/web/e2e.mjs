@@ -22,7 +22,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { cacheName, recompressPng } from '../../web/bundle.mjs';
-import { Browser, fileOf, serve } from './cdp.mjs';
+import { Browser, fileOf, serve, until } from './cdp.mjs';
 import { readPng } from './png.mjs';
 
 const [folder, nimMove, shots] = process.argv.slice(2);
@@ -44,6 +44,7 @@ const SCREENS = {
   phone: { width: 390, height: 844, scale: 3, touch: true },
   landscape: { width: 844, height: 390, scale: 3, touch: true },
   small: { width: 320, height: 568, scale: 2, touch: true },
+  sideways: { width: 740, height: 360, scale: 3, touch: true },
 };
 
 // The move of perfect play for the pieces left in each stack, from the tests' one perfect player (nim_move,
@@ -638,6 +639,15 @@ describe('with a mouse and keys', () => {
   });
 });
 
+// A screenshot of the page into the shots folder, when one was given.
+async function shoot(page, name) {
+  if (!shots)
+    return;
+  mkdirSync(shots, { recursive: true });
+  const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(shots, `${name}.png`), Buffer.from(shot.data, 'base64'));
+}
+
 describe('on every screen', () => {
   for (const [name, screen] of Object.entries(SCREENS)) {
     test(`${name}: it all fits, the board is sharp, the dialogs fit and pass axe-core`, async () => {
@@ -645,11 +655,7 @@ describe('on every screen', () => {
       assert.deepEqual(await outside(page), [], 'outside the window');
       const k = await assertSharp(page, screen);
       assert.equal(k, screen.scale === 3 && screen.width > 320 ? 2 : 1, 'device pixels per board pixel');
-      if (shots) {
-        mkdirSync(shots, { recursive: true });
-        const shot = await page.send('Page.captureScreenshot', { format: 'png' });
-        writeFileSync(join(shots, `${name}.png`), Buffer.from(shot.data, 'base64'));
-      }
+      await shoot(page, name);
       await assertAccessible(page, `${name}: the first view`);
       const touch = Boolean(screen.touch);
       if (touch) {
@@ -680,6 +686,7 @@ describe('on every screen', () => {
         await page.waitFor(`document.querySelector('dialog[open] .caption')?.textContent === ${JSON.stringify(title)}`, title);
         await assertDialogFits(page, touch);
         await assertAccessible(page, `${name}: ${title}`);
+        await shoot(page, `${name}-${item}`);
         await page.key('Escape', 'Escape', 27);
         await page.waitFor('!document.querySelector("dialog[open]")', `${title} to close`);
       }
@@ -687,6 +694,7 @@ describe('on every screen', () => {
       await (touch ? page.touch(...await page.centreOf('#menu-0')) : page.clickSelector('#menu-0'));
       await page.waitFor('!document.getElementById("popup-0").hidden', 'the File menu');
       await assertAccessible(page, `${name}: the File menu`);
+      await shoot(page, `${name}-menu`);
       await page.key('Escape', 'Escape', 27);
       assertNoErrors(page);
       await page.close();
@@ -767,10 +775,11 @@ describe('on every screen', () => {
     assertNoErrors(page);
   });
 
-  // The notice that the storage cannot be written, on a narrow phone and one held sideways: under the
+  // The notice that the storage cannot be written, on a narrow phone, a tall one and one held sideways: under the
   // status line, as wide as the game, the window not stretched by it, everything inside the screen and
   // the board still on whole device pixels.
-  for (const [name, screen] of [['small', SCREENS.small], ['sideways', { width: 740, height: 360, scale: 3, touch: true }]]) {
+  for (const name of ['small', 'phone', 'sideways']) {
+    const screen = SCREENS[name];
     test(`${name}: the notice that the storage cannot be written stays inside the game`, async (t) => {
       const refused = await refusingPage(t, screen);
       const frameWidth = await refused.eval('document.getElementById("frame").getBoundingClientRect().width');
@@ -786,11 +795,7 @@ describe('on every screen', () => {
       assert.ok(laid.notice[3] <= laid.window[1] && laid.frame[3] <= laid.window[1], `the notice ${laid.notice} on the screen (${laid.window})`);
       assert.deepEqual(await outside(refused), [], 'outside the window');
       await assertSharp(refused, screen);
-      if (shots) {
-        mkdirSync(shots, { recursive: true });
-        const shot = await refused.send('Page.captureScreenshot', { format: 'png' });
-        writeFileSync(join(shots, `notice-${name}.png`), Buffer.from(shot.data, 'base64'));
-      }
+      await shoot(refused, `notice-${name}`);
       assertNoErrors(refused);
     });
   }
@@ -962,6 +967,41 @@ describe('the shipped page', () => {
     assert.deepEqual({ width: styled.width, height: styled.height, colour: styled.colour },
       { width: drawn.width, height: drawn.height, colour: drawn.colour });
     assert.ok(Math.abs(styled.ratio - drawn.width / drawn.height) < 0.01, `the box's shape ${styled.ratio}`);
+  });
+
+  // What a first visit downloads, counted as bench/web/firstframe.mjs counts it: every answer of the
+  // page's server, gzip'd as it sends them, headers included, but the install icons, which chromium fetches
+  // for itself. The page, the module, the manifest and the page's icon are all among them.
+  test('a first visit downloads under 45,000 bytes of the page\'s own', async (t) => {
+    const own = await serve(folder);
+    const page = await browser.newPage();
+    t.after(async () => {
+      await page.close();
+      own.server.close();
+    });
+    await page.enable();
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
+    await page.goto(own.url);
+    await page.waitFor('document.body.dataset.ready === "true"', 'the game to start');
+    const files = () => {
+      const answers = new Map();
+      for (const { method, params } of page.events) {
+        if (method === 'Network.responseReceived' && params.response.url.startsWith(own.url))
+          answers.set(params.requestId, { path: new URL(params.response.url).pathname, bytes: null });
+        if (method === 'Network.loadingFinished' && answers.has(params.requestId))
+          answers.get(params.requestId).bytes = params.encodedDataLength;
+      }
+      return [...answers.values()].filter((f) => !/^\/icon-\d+\.png$/.test(f.path));
+    };
+    const needed = ['/', '/pommlet.wasm', '/manifest.webmanifest', '/12Pommlet.ico'];
+    await until(() => needed.every((path) => files().some((f) => f.path === path && f.bytes !== null)),
+      `the page's files to arrive (${needed})`);
+    await until(() => files().every((f) => f.bytes !== null), 'every answer to finish');
+    const list = files();
+    const total = list.reduce((sum, f) => sum + f.bytes, 0);
+    assert.ok(total < 45000, `${total} bytes: ${list.map((f) => `${f.path} ${f.bytes}`).join(', ')}`);
+    assertNoErrors(page);
   });
 
   test('the service worker\'s cache is named after the files\' content', () => {
