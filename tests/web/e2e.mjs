@@ -14,7 +14,6 @@
 // name (--test-name-pattern). NIM_MOVE is the tests' perfect player (build/test/tests/support/nim_move).
 // Usage: node tests/web/e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -23,6 +22,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { cacheName, recompressPng } from '../../web/bundle.mjs';
 import { Browser, fileOf, serve, until } from './cdp.mjs';
+import { IDLE, PHASE_HUMAN, PHASE_NOT_STARTED, READY, SLOTS, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
 import { readPng } from './png.mjs';
 
 const [folder, nimMove, shots] = process.argv.slice(2);
@@ -30,15 +30,11 @@ if (!folder || !nimMove) {
   console.error('usage: e2e.mjs WEB_BUILD_FOLDER NIM_MOVE [SHOTS_FOLDER]');
   process.exit(2);
 }
+const perfectMove = perfectPlayer(nimMove);
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const PHASE_NOT_STARTED = -1;
-const PHASE_HUMAN = 1;
 const PHASE_COMPUTER = 2;
 const PHASE_COMPUTER_PICKED = 3;
-const SLOTS = [3, 4, 5];
-const READY = 'window.pommletTest && pommletTest.ready && pommletTest.ready()';
-const IDLE = `pommletTest.phase() === ${PHASE_NOT_STARTED} && !pommletTest.busy()`;
 const SCREENS = {
   desktop: { width: 1280, height: 800 },
   phone: { width: 390, height: 844, scale: 3, touch: true },
@@ -47,34 +43,7 @@ const SCREENS = {
   sideways: { width: 740, height: 360, scale: 3, touch: true },
 };
 
-// The move of perfect play for the pieces left in each stack, from the tests' one perfect player (nim_move,
-// built from the C++ judge): { stack, take }, one piece from the fullest stack where no move wins.
-function perfectMove(counts) {
-  const [stack, take] = execFileSync(nimMove, counts.map(String), { encoding: 'utf8' }).split(' ').map(Number);
-  return { stack, take };
-}
 
-const pieces = (page) => page.eval(`(() => { const p = [];
-  for (let s = 0; s < 3; ++s) { const row = []; for (let j = 0; j < s + 3; ++j) row.push(pommletTest.piece(s, j)); p.push(row); }
-  return p; })()`);
-const left = async (page) => (await pieces(page)).flat().filter((p) => p >= 0).length;
-
-// A point of the page inside the piece, where no piece visited after it (which would win the hit) lies.
-function piecePoint(page, stack, slot) {
-  return page.eval(`(() => {
-    const canvas = document.getElementById('canvas').getBoundingClientRect();
-    const scale = canvas.width / 480;
-    const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    const r = pommletTest.pieceRect(${stack}, ${slot});
-    for (let y = r.top + 8; y < r.bottom - 4; y += 3)
-      for (let x = r.left + 8; x < r.right - 4; x += 3) {
-        let covered = false;
-        for (let j = ${slot} + 1; j < ${SLOTS[stack]}; ++j)
-          if (pommletTest.piece(${stack}, j) >= 0 && inside(pommletTest.pieceRect(${stack}, j), x - 6, y - 6)) covered = true;
-        if (!covered) return [canvas.left + (x + 0.5) * scale, canvas.top + (y + 0.5) * scale];
-      }
-    return null; })()`);
-}
 
 async function buttonAt(page, text, scope = '') {
   const found = await page.eval(`(() => { const all = [...document.querySelectorAll('${scope} button')]

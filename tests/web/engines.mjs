@@ -17,6 +17,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { HOOKS, serve, until } from './cdp.mjs';
+import { IDLE, PHASE_HUMAN, PIECES, READY, SLOTS, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
 import { readPng } from './png.mjs';
 import { ENGINES, launch } from './webdriver.mjs';
 
@@ -30,13 +31,8 @@ if (!engines.length || !engines.every((e) => e in ENGINES) || !folder || !nimMov
 for (const signal of ['SIGINT', 'SIGTERM'])
   process.once(signal, () => process.exit(1));
 
-const PHASE_NOT_STARTED = -1;
-const PHASE_HUMAN = 1;
-const SLOTS = [3, 4, 5];
 // Top left, top right, centre, bottom left, bottom right: the order the cursor goes up and down a column.
 const READING_ORDER = [0, 2, 4, 1, 3];
-const READY = 'window.pommletTest && pommletTest.ready && pommletTest.ready()';
-const IDLE = `pommletTest.phase() === ${PHASE_NOT_STARTED} && !pommletTest.busy()`;
 const HUMAN_TURN = `pommletTest.phase() === ${PHASE_HUMAN} && !pommletTest.busy()`;
 const MESSAGE = 'document.querySelector("dialog.message[open] .text")?.textContent';
 
@@ -44,36 +40,9 @@ const MESSAGE = 'document.querySelector("dialog.message[open] .text")?.textConte
 const POSITIONS = readFileSync(new URL('../support/positions.txt', import.meta.url), 'utf8').split('\n')
   .filter((line) => line && !line.startsWith('#')).map((line) => line.split(':').map(Number));
 
-// The move of perfect play for the pieces left in each stack, from nim_move: { stack, take }.
-function perfectMove(counts) {
-  const [stack, take] = execFileSync(nimMove, counts.map(String), { encoding: 'utf8' }).split(' ').map(Number);
-  return { stack, take };
-}
-
-// Every piece by stack and slot: -1 removed, 0 present, 1 selected.
-const PIECES = `(() => { const p = [];
-  for (let s = 0; s < 3; ++s) { const row = []; for (let j = 0; j < s + 3; ++j) row.push(pommletTest.piece(s, j)); p.push(row); }
-  return p; })()`;
-const pieces = (page) => page.eval(PIECES);
-const left = async (page) => (await pieces(page)).flat().filter((p) => p >= 0).length;
+const perfectMove = perfectPlayer(nimMove);
 const counts = (board) => board.map((row) => row.filter((p) => p >= 0).length);
 
-// A point of the page inside the piece, where no piece drawn after it (which would win the hit) lies.
-function piecePoint(page, stack, slot) {
-  return page.eval(`(() => {
-    const canvas = document.getElementById('canvas').getBoundingClientRect();
-    const scale = canvas.width / 480;
-    const inside = (r, x, y) => x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    const r = pommletTest.pieceRect(${stack}, ${slot});
-    for (let y = r.top + 8; y < r.bottom - 4; y += 3)
-      for (let x = r.left + 8; x < r.right - 4; x += 3) {
-        let covered = false;
-        for (let j = ${slot} + 1; j < ${SLOTS[stack]}; ++j)
-          if (pommletTest.piece(${stack}, j) >= 0 && inside(pommletTest.pieceRect(${stack}, j), x - 6, y - 6)) covered = true;
-        if (!covered) return [canvas.left + (x + 0.5) * scale, canvas.top + (y + 0.5) * scale];
-      }
-    return null; })()`);
-}
 
 async function clickButton(page, text, scope) {
   const found = await page.eval(`(() => { const all = [...document.querySelectorAll('${scope} button')]
