@@ -59,6 +59,8 @@
   function writeSetting(key, value) {
     try {
       window.localStorage.setItem(key, value);
+      if (holdsLock)
+        wroteUnderLock = true;
       return true;
     } catch (e) {
       writeError = e.name || String(e);
@@ -67,12 +69,10 @@
   }
 
   // The settings' Web Lock: resolves with the function that lets go of it, or null when another tab keeps
-  // it longer than the module's wait. Without Web Locks there is no other tab to wait for.
-  function takeLock() {
-    if (!navigator.locks)
-      return Promise.resolve(() => {});
+  // it longer than waitMs (no deadline when null).
+  function takeLock(waitMs) {
     const abort = new AbortController();
-    const timer = setTimeout(() => abort.abort(), R.lockWaitMs);
+    const timer = waitMs === null ? 0 : setTimeout(() => abort.abort(), waitMs);
     return new Promise((resolve) => {
       navigator.locks.request(`${document.title} settings`, { signal: abort.signal },
         () => new Promise((release) => {
@@ -82,22 +82,105 @@
     });
   }
 
+  // A Web Lock keeps two tabs from writing the settings at once, but it does not make their views of the
+  // storage agree: a tab that gets the lock just after another let go may still read what was there
+  // before that tab's writes, and count on from it, losing a win. So a tab that wrote under the lock also
+  // numbers its writes in the storage (WRITES_KEY) and holds a second lock named after that number until
+  // it writes again; the lock manager, which every tab sees alike, tells the next holder which number its
+  // storage must show before it reads.
+  const WRITES_KEY = 'Writes';
+  // How long a tab waits for its storage to show another tab's writes. They arrive within milliseconds;
+  // a number that never shows means the storage was changed behind the game's back, and the tab goes on.
+  const CATCH_UP_MS = 1000;
+  const writtenLock = () => `${document.title} settings written `;
+  let wroteUnderLock = false;
+  let releaseWritten = null; // lets go of this tab's last "written" lock
+
+  const storedWrites = () => Math.max(0, readSetting(WRITES_KEY));
+
+  // The highest write number any tab holds a lock for.
+  async function latestWrites() {
+    const { held = [] } = await navigator.locks.query();
+    const prefix = writtenLock();
+    return held.reduce((latest, { name }) =>
+      (name.startsWith(prefix) ? Math.max(latest, Number(name.slice(prefix.length)) || 0) : latest), 0);
+  }
+
+  // Resolves with the latest write number once this tab's storage shows it, or at the deadline.
+  async function catchUp() {
+    const latest = await latestWrites();
+    const deadline = performance.now() + CATCH_UP_MS;
+    while (storedWrites() < latest && performance.now() < deadline)
+      await new Promise((resolve) => setTimeout(resolve, 2));
+    return latest;
+  }
+
+  // After writes under the lock: the next number, in the storage and as this tab's "written" lock, taken
+  // before the settings' lock is let go. The number goes past any a tab holds, so that storage cleared
+  // behind the game's back costs one wait, not one on every call.
+  async function publishWrites(latest) {
+    const number = Math.max(storedWrites(), latest) + 1;
+    const error = writeError;
+    if (!writeSetting(WRITES_KEY, String(number))) {
+      writeError = error;
+      return;
+    }
+    const release = await new Promise((resolve) => {
+      navigator.locks.request(`${writtenLock()}${number}`, { ifAvailable: true },
+        (lock) => (lock ? new Promise((letGo) => resolve(letGo)) : resolve(null)));
+    });
+    if (release) {
+      if (releaseWritten)
+        releaseWritten();
+      releaseWritten = release;
+    }
+  }
+
+  // Runs call() holding the settings' lock, once this tab's storage shows every write made under it; the
+  // module may read and write a tally there. When another tab keeps the lock past waitMs (no deadline when
+  // null), call() runs without it and the module keeps what it would have stored. Without Web Locks there
+  // is no other tab to wait for.
+  async function underSettingsLock(call, waitMs) {
+    if (!navigator.locks) {
+      holdsLock = true;
+      try {
+        call();
+      } finally {
+        holdsLock = false;
+      }
+      return;
+    }
+    const release = await takeLock(waitMs);
+    if (!release) {
+      call();
+      return;
+    }
+    try {
+      const latest = await catchUp();
+      holdsLock = true;
+      wroteUnderLock = false;
+      try {
+        call();
+      } finally {
+        holdsLock = false;
+      }
+      if (wroteUnderLock)
+        await publishWrites(latest);
+    } finally {
+      release();
+    }
+  }
+
   // A win another tab kept from the storage (it was told) goes in as soon as that tab lets go: the lock is
-  // asked for without a deadline, and the store is a single call while it is held.
+  // asked for without a deadline.
   function storeHeldWins() {
     if (heldWinsAsked || !navigator.locks || !mod._pommlet_unstored_wins())
       return;
     heldWinsAsked = true;
-    navigator.locks.request(`${document.title} settings`, () => {
+    underSettingsLock(() => {
       heldWinsAsked = false;
-      holdsLock = true;
-      try {
-        mod._pommlet_store_wins();
-      } finally {
-        holdsLock = false;
-      }
-      refresh();
-    });
+      mod._pommlet_store_wins();
+    }, null).then(refresh);
   }
 
   // ---- Calls into the core, in order. Each returns at once; while the game's message is up the next ones
@@ -108,20 +191,21 @@
       try {
         if (message)
           await message;
-        const release = locked ? await takeLock() : null;
-        holdsLock = release !== null;
         // What the player's own calls tell answers them at once; only the ticks' lines are kept.
         const own = name !== 'pommlet_tick';
-        if (own)
-          toldByComputer = null;
-        try {
+        const call = () => {
+          if (own)
+            toldByComputer = null;
           mod[`_${name}`](...args);
+        };
+        try {
+          if (locked)
+            await underSettingsLock(call, R.lockWaitMs);
+          else
+            call();
         } finally {
           if (own)
             toldByComputer = null;
-          holdsLock = false;
-          if (release)
-            release();
         }
         if (locked)
           storeHeldWins();
@@ -1187,6 +1271,9 @@
       rotation: () => mod._pommlet_rotation(),
       tallies: () => [mod._pommlet_comp_win(), mod._pommlet_huma_win()],
       unstoredWins: () => mod._pommlet_unstored_wins(),
+      underSettingsLock: (call) => underSettingsLock(call, null),
+      readSetting,
+      writeSetting,
       interval: () => mod._pommlet_interval(),
       piece: (stack, slot) => piece(stack, slot),
       pieceRect,

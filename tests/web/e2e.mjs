@@ -22,7 +22,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { cacheName, recompressPng } from '../../web/bundle.mjs';
 import { Browser, fileOf, serve, until } from './cdp.mjs';
-import { IDLE, PHASE_HUMAN, PHASE_NOT_STARTED, READY, SLOTS, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
+import { IDLE, PHASE_HUMAN, PHASE_NOT_STARTED, READY, SLOTS, countByTurns, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
 import { readPng } from './png.mjs';
 
 const [folder, nimMove, shots] = process.argv.slice(2);
@@ -838,6 +838,30 @@ describe('two tabs', () => {
       await tab.waitFor(`pommletTest.tallies()[1] === ${storedBefore + 2 * ROUNDS}`, 'the other tab\'s wins shown');
       assertNoErrors(tab);
     }
+  });
+});
+
+describe('the settings\' lock', () => {
+  // Two tabs count up one tally by turns under the lock, as the game counts a win. The lock alone keeps
+  // them from writing at once; a tab that gets it just after the other let go may still see the storage as
+  // it was before the other's write, and count on from that. Every count must stay.
+  test('two tabs counting by turns keep every count', async (t) => {
+    const own = await serve(folder);
+    const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
+    t.after(async () => {
+      await Promise.all(tabs.map((tab) => tab.close()));
+      own.server.close();
+    });
+    for (const tab of tabs) {
+      await tab.enable();
+      await tab.addHooks();
+      await tab.goto(own.url);
+      await tab.waitFor(READY, 'the game to start');
+    }
+    const COUNTS = 250;
+    assert.deepEqual(await countByTurns(tabs, COUNTS), [String(2 * COUNTS), String(2 * COUNTS)], 'the counts each tab\'s storage holds');
+    for (const tab of tabs)
+      assertNoErrors(tab);
   });
 });
 

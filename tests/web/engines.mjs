@@ -17,7 +17,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { HOOKS, serve, until } from './cdp.mjs';
-import { IDLE, PHASE_HUMAN, PIECES, READY, SLOTS, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
+import { IDLE, PHASE_HUMAN, PIECES, READY, SLOTS, countByTurns, left, perfectPlayer, piecePoint, pieces } from './game_page.mjs';
 import { readPng } from './png.mjs';
 import { ENGINES, launch } from './webdriver.mjs';
 
@@ -273,6 +273,11 @@ for (const engine of engines) {
       }, 'every win stored and shown in both windows').catch((error) => {
         throw new Error(`${error.message}; seen last: ${JSON.stringify(seen)}`);
       });
+      // The same lock and storage, worked harder: the two count one tally up together, as the game counts a
+      // win, and keep every count.
+      const COUNTS = 150;
+      const total = 2 * ROUNDS + 2 * COUNTS;
+      assert.deepEqual(await countByTurns(tabs, COUNTS), [String(total), String(total)], 'the counts each window\'s storage holds');
       for (const tab of tabs)
         await assertNoErrors(tab);
     });

@@ -40,3 +40,33 @@ export function piecePoint(page, stack, slot) {
       }
     return null; })()`);
 }
+
+// Each tab counts the "HumaWin" tally up n times under the page's settings lock, as the game counts a win,
+// all at once and so by turns. Resolves with what each tab's storage holds once every count is done: as
+// soon as all show every count, or as they stand after waitMs.
+export async function countByTurns(tabs, n, waitMs = 5000) {
+  const count = `(async () => { for (let i = 0; i < ${n}; ++i)
+    await pommletTest.underSettingsLock(() => {
+      const tally = pommletTest.readSetting('HumaWin');
+      pommletTest.writeSetting('HumaWin', String(tally === -1 ? 1 : tally + 1));
+    }); })()`;
+  // Started in every tab before any is waited for: a driver that runs one window at a time still gets
+  // them counting together.
+  for (const tab of tabs)
+    await tab.eval(`(window.counted = null, ${count}.then(() => { window.counted = 'done'; },
+      (error) => { window.counted = String(error); }), 0)`);
+  for (const tab of tabs) {
+    const counted = await tab.waitFor('window.counted', 'the counts', 60000);
+    if (counted !== 'done')
+      throw new Error(`counting failed: ${counted}`);
+  }
+  const total = String(n * tabs.length);
+  const stored = () => Promise.all(tabs.map((tab) => tab.eval('localStorage.getItem("HumaWin")')));
+  for (const deadline = Date.now() + waitMs; Date.now() < deadline;) {
+    const seen = await stored();
+    if (seen.every((value) => value === total))
+      return seen;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return stored();
+}
