@@ -1,11 +1,11 @@
 # GoogleTest for the tests: the system's on Linux; built from Debian's sources (googletest) where the
 # system's libraries are not for the target (WebAssembly, Windows), as GTest::gtest, gtest_main and gmock.
-# pommlet_add_gtests(TARGET PREFIX): the executable's tests for CTest, each by name where the tests run
-# on this machine; as one test where they run through an emulator (node, Wine), which starts slowly.
+# pommlet_add_gtests(TARGET PREFIX): the executable's tests for CTest as one test, PREFIX + "all". Each
+# case takes a millisecond or less; a process of its own would cost far more, under the sanitizers most
+# (the game, board and raster tables ran in 26 s as 275 processes, in 2 s as three). GoogleTest's output
+# names the case that failed; --gtest_filter runs one alone.
 function(pommlet_add_gtests target prefix)
-  if(POMMLET_FRONT_END STREQUAL "qt")
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 60 ${ARGN})
-  elseif(EMSCRIPTEN)
+  if(EMSCRIPTEN)
     # Node itself, without the flags Emscripten's toolchain would add for threads the tests don't use.
     find_program(POMMLET_NODE node REQUIRED)
     add_test(NAME ${prefix}all COMMAND ${POMMLET_NODE} $<TARGET_FILE:${target}> --gtest_brief=1)
