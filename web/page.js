@@ -91,7 +91,7 @@
   const WRITES_KEY = 'Writes';
   // How long a tab waits for its storage to show another tab's writes. They arrive within milliseconds;
   // a number that never shows means the storage was changed behind the game's back, and the tab goes on.
-  const CATCH_UP_MS = 1000;
+  const CATCH_UP_MS = 3000;
   const writtenLock = () => `${document.title} settings written `;
   let wroteUnderLock = false;
   let releaseWritten = null; // lets go of this tab's last "written" lock

@@ -863,6 +863,41 @@ describe('the settings\' lock', () => {
     for (const tab of tabs)
       assertNoErrors(tab);
   });
+
+  // The storage emptied behind the game's back (the browser's "clear site data") leaves the tab that wrote
+  // last holding a lock for a write number the storage no longer shows: another tab's next count waits for
+  // it once, then numbers past it, so that the count after goes at once.
+  test('storage cleared behind the game\'s back costs one wait, then counting goes on', async (t) => {
+    const own = await serve(folder);
+    const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
+    t.after(async () => {
+      await Promise.all(tabs.map((tab) => tab.close()));
+      own.server.close();
+    });
+    for (const tab of tabs) {
+      await tab.enable();
+      await tab.addHooks();
+      await tab.goto(own.url);
+      await tab.waitFor(READY, 'the game to start');
+    }
+    const [writer, counter] = tabs;
+    assert.deepEqual(await countByTurns([writer], 3), ['3']);
+    await counter.waitFor('localStorage.getItem("HumaWin") === "3"', 'the writer\'s counts in the other tab');
+    await counter.eval('localStorage.clear()');
+    const timed = () => counter.eval(`(async () => { const start = performance.now();
+      await pommletTest.underSettingsLock(() => {
+        const tally = pommletTest.readSetting('HumaWin');
+        pommletTest.writeSetting('HumaWin', String(tally === -1 ? 1 : tally + 1));
+      });
+      return performance.now() - start; })()`);
+    const first = await timed();
+    const second = await timed();
+    assert.ok(first < 5000, `the first count after the clear took ${first} ms`);
+    assert.ok(second < 1000, `the next count took ${second} ms: it waited again`);
+    assert.equal(await counter.eval('localStorage.getItem("HumaWin")'), '2', 'counted from the emptied storage');
+    for (const tab of tabs)
+      assertNoErrors(tab);
+  });
 });
 
 describe('a win another tab keeps from the storage', () => {
