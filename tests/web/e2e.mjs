@@ -842,10 +842,9 @@ describe('two tabs', () => {
 });
 
 describe('the settings\' lock', () => {
-  // Two tabs count up one tally by turns under the lock, as the game counts a win. The lock alone keeps
-  // them from writing at once; a tab that gets it just after the other let go may still see the storage as
-  // it was before the other's write, and count on from that. Every count must stay.
-  test('two tabs counting by turns keep every count', async (t) => {
+  // Two windows with the game started, on a server of their own: one origin, one storage, shared by no
+  // other test. Closed after the test.
+  async function twoTabs(t) {
     const own = await serve(folder);
     const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
     t.after(async () => {
@@ -858,6 +857,14 @@ describe('the settings\' lock', () => {
       await tab.goto(own.url);
       await tab.waitFor(READY, 'the game to start');
     }
+    return tabs;
+  }
+
+  // Two tabs count up one tally by turns under the lock, as the game counts a win. The lock alone keeps
+  // them from writing at once; a tab that gets it just after the other let go may still see the storage as
+  // it was before the other's write, and count on from that. Every count must stay.
+  test('two tabs counting by turns keep every count', async (t) => {
+    const tabs = await twoTabs(t);
     const COUNTS = 250;
     assert.deepEqual(await countByTurns(tabs, COUNTS), [String(2 * COUNTS), String(2 * COUNTS)], 'the counts each tab\'s storage holds');
     for (const tab of tabs)
@@ -868,18 +875,7 @@ describe('the settings\' lock', () => {
   // last holding a lock for a write number the storage no longer shows: another tab's next count waits for
   // it once, then numbers past it, so that the count after goes at once.
   test('storage cleared behind the game\'s back costs one wait, then counting goes on', async (t) => {
-    const own = await serve(folder);
-    const tabs = [await browser.newPage({ newWindow: true }), await browser.newPage({ newWindow: true })];
-    t.after(async () => {
-      await Promise.all(tabs.map((tab) => tab.close()));
-      own.server.close();
-    });
-    for (const tab of tabs) {
-      await tab.enable();
-      await tab.addHooks();
-      await tab.goto(own.url);
-      await tab.waitFor(READY, 'the game to start');
-    }
+    const tabs = await twoTabs(t);
     const [writer, counter] = tabs;
     assert.deepEqual(await countByTurns([writer], 3), ['3']);
     await counter.waitFor('localStorage.getItem("HumaWin") === "3"', 'the writer\'s counts in the other tab');
