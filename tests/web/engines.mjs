@@ -299,14 +299,20 @@ for (const engine of engines) {
         // The full board as the screen shows it: one screen pixel for each board pixel, not smoothed, but
         // around the buttons and on the board's outermost ring, where the lines around it may blend in.
         assert.equal(web.scale, 1, `${what}: one CSS pixel per board pixel`);
-        const shot = readPng(await page.screenshot());
-        const screen = Buffer.alloc(web.width * web.height * 3);
-        for (let y = 0; y < web.height; ++y)
-          shot.pixels.copy(screen, y * web.width * 3, ((Math.round(web.top) + y) * shot.width + Math.round(web.left)) * 3,
-            ((Math.round(web.top) + y) * shot.width + Math.round(web.left) + web.width) * 3);
+        // The screen catches up with the canvas a frame or more after the page is ready (WebKit may still
+        // show the board before the pieces went on): the screenshot is taken again until it matches, or
+        // the last one's differences stand.
         const ring = (x, y) => x === 0 || y === 0 || x === web.width - 1 || y === web.height - 1;
-        const shown = differences(web, ['shown', screen], ['drawn', web.pixels],
-          (x, y) => ring(x, y) || underButton(web.buttons, 1)(x, y));
+        let shown = null;
+        await until(async () => {
+          const shot = readPng(await page.screenshot());
+          const screen = Buffer.alloc(web.width * web.height * 3);
+          for (let y = 0; y < web.height; ++y)
+            shot.pixels.copy(screen, y * web.width * 3, ((Math.round(web.top) + y) * shot.width + Math.round(web.left)) * 3,
+              ((Math.round(web.top) + y) * shot.width + Math.round(web.left) + web.width) * 3);
+          shown = differences(web, ['shown', screen], ['drawn', web.pixels], (x, y) => ring(x, y) || underButton(web.buttons, 1)(x, y));
+          return shown.count === 0;
+        }, 'the screen to show the board as drawn', 5000).catch(() => {});
         assert.equal(shown.count, 0, `${what}: ${shown.count} board pixels shown otherwise than drawn, first at ${shown.first}`);
       }
       await assertNoErrors(page);
