@@ -6,7 +6,12 @@
 
 # start_weston WIDTH HEIGHT: Weston's window at the X screen's top-left corner, no weston.ini of the
 # machine's; its socket in $work/runtime (XDG_RUNTIME_DIR and WAYLAND_DISPLAY are exported for the
-# clients). Noted for the clean-up of procs.sh; returns once clients can connect.
+# clients). Noted for the clean-up of procs.sh; returns once clients can connect, with the pointer in
+# Weston's bottom-right corner. The X screen must be larger than Weston's window: Weston's X11 backend
+# takes the pointer's place from the pointer entering its window and follows moves as distances from
+# there; started under the pointer, it put the pointer at its top-left corner and kept it there whatever
+# xdotool moved (seen with Xvfb 21.1.7), so clicks landed on its panel. The pointer goes out of the window
+# and in again before anything is clicked.
 start_weston() {
   export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=pommlet-wayland
   mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -14,7 +19,13 @@ start_weston() {
     --idle-time=0 >"$work/weston.log" 2>&1 &
   started $!
   # shellcheck disable=SC2016 # wait_until evaluates it each time it polls
-  wait_until '[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]' 100
+  wait_until '[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]' 100 || return 1
+  # On Wayland, Qt sets up Mesa's EGL for its title bars, and Mesa's software renderer keeps an allocation
+  # it never frees. Its module is unloaded by the end, so only a full stack reaches a frame that
+  # tests/lsan.supp can name (libEGL_mesa.so): the sanitizer build's programs started from here unwind
+  # their allocations the slow way.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
+  xdotool mousemove --sync $(($1 + 2)) $(($2 + 2)) mousemove --sync $(($1 - 5)) $(($2 - 5))
 }
 
 fail() {

@@ -36,7 +36,7 @@ buttons=("32 289 153 317" "332 289 453 317" "332 336 453 364")
 
 # Weston's window is large enough for the game's at scale 2, pointer corner included.
 screen_w=1400 screen_h=1200
-start_xvfb "$work/xvfb.log" "${screen_w}x${screen_h}" || fail "no X server"
+start_xvfb "$work/xvfb.log" "$((screen_w + 16))x$((screen_h + 16))" || fail "no X server"
 start_weston "$screen_w" "$screen_h" || fail "Weston did not start"
 
 export XDG_CONFIG_HOME="$work/config" HOME="$work" QT_QPA_PLATFORM=wayland
