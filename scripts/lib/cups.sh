@@ -77,12 +77,20 @@ EOF
   export CUPS_SERVER="$dir/cups.sock"
   cups_jobs_ended=0
   wait_until 'lpstat -r >/dev/null 2>&1' 100 || { echo "CUPS did not start:" >&2; cat "$dir/log/"* >&2; return 1; }
-  # lpadmin warns that drivers are on their way out of CUPS; cups-pdf still comes with one.
-  if ! lpadmin -p Pommlet-PDF -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
-    ! lpadmin -d Pommlet-PDF; then
-    echo "the PDF printer could not be added" >&2
-    return 1
-  fi
+  # lpadmin warns that drivers are on their way out of CUPS; cups-pdf still comes with one. A server that
+  # has just started may still refuse (seen once on a loaded machine, the server answering lpstat): the
+  # printer is asked for again for up to 5 s, and what lpadmin said last is shown when it never comes.
+  local tries=50
+  until lpadmin -p Pommlet-PDF -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+    >"$dir/log/lpadmin.out" 2>&1 && lpadmin -d Pommlet-PDF >>"$dir/log/lpadmin.out" 2>&1; do
+    tries=$((tries - 1))
+    if [ "$tries" -eq 0 ]; then
+      echo "the PDF printer could not be added:" >&2
+      grep -v 'deprecated' "$dir/log/lpadmin.out" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
   cups_dir="$dir"
 }
 
