@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { createHash } from 'node:crypto';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -30,6 +31,17 @@ export function fileOf(folder, urlPath) {
     path += 'index.html';
   const file = normalize(join(root, path));
   return file.startsWith(root) ? file : null;
+}
+
+// Each file's gzip'd form, made once for each content, as a static web server keeps it: compressing the
+// page and the module at level 9 for every request took this server about 2 ms of each first visit, which
+// the first board waited for.
+const compressed = new Map();
+function gzipped(body) {
+  const key = createHash('sha256').update(body).digest('hex');
+  if (!compressed.has(key))
+    compressed.set(key, gzipSync(body, { level: 9 }));
+  return compressed.get(key);
 }
 
 // Serves the files of one folder (nothing outside it) as a static web server would, compressed with gzip
@@ -69,7 +81,7 @@ export function serve(folder, caching = { 'Cache-Control': 'no-cache' }, { pageS
       if (value !== null)
         headers[name] = value;
     if (COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body, { level: 9 });
+      body = gzipped(body);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
