@@ -157,6 +157,8 @@ def see_dialog(words):
 def see_nodialog(_):
     # The frame is there and shows nothing over it.
     lines = probe('dialogs')
+    if lines == []:
+        focus_main_window()
     return lines == [], lines
 
 
@@ -246,11 +248,30 @@ def start(_):
         if app.poll() is not None or time.monotonic() > end:
             raise StepFailed(f'the main window did not show (status {app.poll()})')
         time.sleep(0.1)
-    # No window manager gives the keyboard focus: give it ourselves.
+    focus_main_window()
+
+
+def focus_main_window():
+    """No window manager gives the keyboard focus: the test gives it to the main window, at the start and
+    when a dialog has closed and left it nowhere. Without a window manager Wine sometimes does that when a
+    file dialog closes (4 of 12 runs, after the table's last Save As): the X focus goes to the root window
+    and no window of the program has the focus, so keys reach nothing. A person would click the window:
+    the test clicks its title bar, which does nothing else."""
     wid = run('xdotool', 'search', '--name', '^12Pommlet$').stdout.split()
     if not wid:
         raise StepFailed('no X window named 12Pommlet')
-    run('xdotool', 'windowfocus', '--sync', wid[0])
+    if run('xdotool', 'getwindowfocus').stdout.split() != wid[:1]:
+        run('xdotool', 'windowfocus', '--sync', wid[0])
+    if probe('focus') is not None:
+        return
+    left, top, width, _ = (int(n) for n in fact(probe('frame'), 'window').split())
+    subprocess.run(['xdotool', 'mousemove', '--sync', str(left + width // 2), str(top + 10), 'click', '1'],
+                   check=True)
+    end = time.monotonic() + SEE_DEADLINE_S
+    while probe('focus') is None:
+        if time.monotonic() > end:
+            raise StepFailed('the main window does not take the focus back')
+        time.sleep(0.1)
 
 
 def key(words):
@@ -270,8 +291,13 @@ def press(words):
             raise StepFailed(f'no button {words[0]} shows')
         time.sleep(0.1)
     _, x, y, w, h, _ = place.split()
-    subprocess.run(['xdotool', 'mousemove', '--sync', str(int(x) + int(w) // 2), str(int(y) + int(h) // 2),
-                    'click', '1'], check=True)
+    at = [str(int(x) + int(w) // 2), str(int(y) + int(h) // 2)]
+    # A move that waits for the pointer to arrive where it already is waits 15 s (a second press of the
+    # same button).
+    where = run('xdotool', 'getmouselocation', '--shell').stdout
+    if re.findall(r'^[XY]=(\d+)$', where, re.M) != at:
+        subprocess.run(['xdotool', 'mousemove', '--sync', *at], check=True)
+    subprocess.run(['xdotool', 'click', '1'], check=True)
 
 
 VERBS = {'store': store, 'file': write_file, 'start': start, 'key': key, 'type': type_text, 'press': press,
