@@ -198,6 +198,42 @@ for (const engine of engines) {
       console.log(`${engine}: all scenarios in ${((Date.now() - began) / 1000).toFixed(1)} s`);
     });
 
+    // A scenario, run once more in a new browser when the engine's web process died under it, which ends the
+    // WebDriver session. WebKitGTK 2.50's dies now and then on an assertion of its own (SIGILL at a ud2 in
+    // libwebkit2gtk, in the page's main thread): in 3 of 28 runs of these scenarios beside the Windows tests,
+    // in 1 of 75 runs of the two-window scenario alone. The crash is said in the output; a second crash, or
+    // a failure without one, fails the scenario.
+    function scenario(name, body) {
+      test(name, async () => {
+        for (let attempt = 1; ; ++attempt) {
+          const cleanUps = [];
+          const scope = { after: (cleanUp) => cleanUps.push(cleanUp) };
+          const crashesBefore = browser.crashes;
+          let failure = null;
+          try {
+            await body(scope);
+          } catch (error) {
+            failure = error;
+          }
+          const crashed = browser.crashes > crashesBefore;
+          for (const cleanUp of cleanUps.reverse())
+            await Promise.resolve().then(cleanUp).catch((error) => {
+              // What a dead session cannot close goes with the browser.
+              if (!crashed)
+                failure ??= error;
+            });
+          if (!failure)
+            return;
+          if (!crashed || attempt > 1)
+            throw failure;
+          console.log(`${engine}: the web process crashed during "${name}" (${failure.message}); ` +
+            'the browser is started again and the scenario run once more');
+          await browser.close();
+          browser = await launch(engine, { preload: HOOKS });
+        }
+      });
+    }
+
     // A server of the scenario's own (an origin, so a storage and a service worker, of its own) and a page on
     // it, started with the settings given in its storage. Both closed after the scenario.
     async function ownPage(t, settings = {}) {
@@ -219,7 +255,7 @@ for (const engine of engines) {
       return { page, own };
     }
 
-    test('a whole game won by mouse clicks with perfect play, its message and the tally going up', async (t) => {
+    scenario('a whole game won by mouse clicks with perfect play, its message and the tally going up', async (t) => {
       const { page } = await ownPage(t, { Speed: '2' });
       assert.equal(await page.eval('pommletTest.interval()'), 300, 'the fast period');
       assert.equal(await winGame(page, mouseMove), 'Congratulations!!\n\nComputer: 0 VS Human: 1');
@@ -232,7 +268,7 @@ for (const engine of engines) {
       await assertNoErrors(page);
     });
 
-    test('a whole game won by keys alone (arrows, Space, Return) from stored tallies', async (t) => {
+    scenario('a whole game won by keys alone (arrows, Space, Return) from stored tallies', async (t) => {
       const { page } = await ownPage(t, { Speed: '2', CompWin: '2', HumaWin: '5' });
       assert.deepEqual(await page.eval('pommletTest.tallies()'), [2, 5], 'the stored tallies');
       // Keys go to the window with the focus, there to the board.
@@ -250,7 +286,7 @@ for (const engine of engines) {
       await assertNoErrors(page);
     });
 
-    test('two windows keep every win, and each shows the other\'s', async (t) => {
+    scenario('two windows keep every win, and each shows the other\'s', async (t) => {
       const { page: first, own } = await ownPage(t, { Speed: '2' });
       const second = await browser.newPage();
       t.after(() => second.close());
@@ -282,7 +318,7 @@ for (const engine of engines) {
         await assertNoErrors(tab);
     });
 
-    test('the board is the desktop\'s, pixel for pixel, buttons aside, in every position', async (t) => {
+    scenario('the board is the desktop\'s, pixel for pixel, buttons aside, in every position', async (t) => {
       const { page, own } = await ownPage(t);
       for (const [rotation, present, selected] of POSITIONS) {
         const what = `position ${rotation}:${present}:${selected}`;
@@ -319,7 +355,7 @@ for (const engine of engines) {
     });
 
     // Last: its server goes away, and with it the origin's network for good.
-    test('once the service worker has the page, it starts and plays without the network', async (t) => {
+    scenario('once the service worker has the page, it starts and plays without the network', async (t) => {
       const { page, own } = await ownPage(t);
       await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker to control the page');
       const { offline, how } = await page.setOffline();

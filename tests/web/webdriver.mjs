@@ -280,6 +280,8 @@ class FirefoxBrowser {
     this.profile = profile;
     this.removeProfile = removeProfile;
     this.pageScript = null;
+    // A crash of a content process is not told apart from other failures here.
+    this.crashes = 0;
     this.spare = [];
     this.open = new Set();
     this.nextId = 1;
@@ -457,6 +459,11 @@ class WebKitBrowser {
         XDG_CACHE_HOME: join(browser.profile, 'cache'), XDG_DATA_HOME: join(browser.profile, 'data'),
         XDG_CONFIG_HOME: join(browser.profile, 'config') };
       browser.driver = startGroup(WEBKIT_DRIVER, [`--port=${port}`, '--host=local'], { env });
+      // MiniBrowser, started by the driver, says so on its standard error when a page's process dies.
+      for (const stream of [browser.driver.stdout, browser.driver.stderr])
+        stream.on('data', (text) => {
+          browser.crashes += (String(text).match(/WebProcess CRASHED/g) || []).length;
+        });
       process.on('exit', browser.removeProfile);
       await waitSpawn(browser.driver);
       await until(async () => browser.driver.exitCode !== null || (await browser.http('GET', '/status').catch(() => null))?.ready,
@@ -479,6 +486,8 @@ class WebKitBrowser {
   constructor(preload) {
     this.name = 'webkit';
     this.windowsTakeTurns = true;
+    // How many times a page's web process has died (MiniBrowser's word for it).
+    this.crashes = 0;
     // Classic WebDriver runs no script before the page's own: the server puts it into the page.
     this.pageScript = `${preload || ''}\n${ERROR_CATCHER}`;
     this.spare = [];
