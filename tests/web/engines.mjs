@@ -1,6 +1,7 @@
 // The browser page end to end in Firefox and in WebKit, through webdriver.mjs (Firefox over WebDriver BiDi,
 // WebKitGTK's MiniBrowser over classic WebDriver): a whole game won by mouse clicks with perfect play, its
-// end message and the tally going up; a whole game by keys (arrows, Space, Return) from stored tallies; two
+// end message and the tally going up; a whole game by keys (arrows, Space, Return) from stored tallies; a
+// whole game by touch (taps, and a long press to take) where the driver's finger reaches the page as one; two
 // windows winning at once, each keeping every win and showing the other's; the board, pixel for pixel,
 // against the desktop's pictures from board_png for every position of tests/support/positions.txt; and
 // offline play once the service worker has the page (last: its server goes away). Each engine's browser
@@ -112,6 +113,34 @@ async function keyMove(page) {
   assert.equal(row.filter((p) => p >= 0).length, counts(start)[stack] - take, 'Return took the selected pieces');
 }
 
+// One human move of perfect play by touch: a tap on each piece to take, then a press held on one of them
+// until the pieces go, which neither deselects it nor leaves anything selected.
+async function touchMove(page) {
+  const board = await pieces(page);
+  const { stack, take } = perfectMove(counts(board));
+  const slots = board[stack].map((p, j) => (p >= 0 ? j : -1)).filter((j) => j >= 0).slice(0, take);
+  for (const slot of slots) {
+    const point = await piecePoint(page, stack, slot);
+    assert.ok(point, `a free point on piece ${stack},${slot}`);
+    await page.touch(point[0], point[1]);
+    await page.waitFor(`pommletTest.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected by a tap`);
+  }
+  const point = await piecePoint(page, stack, slots[0]);
+  await page.touch(point[0], point[1], `pommletTest.piece(${stack}, ${slots[0]}) === -1`);
+  assert.equal((await pieces(page))[stack].filter((p) => p === 1).length, 0, 'nothing left selected');
+}
+
+// What kind of pointer the page hears when the test's finger touches the status line, where a press does
+// nothing.
+async function pointerHeard(page) {
+  await page.eval(`(() => { window.heardPointer = null; document.addEventListener('pointerdown',
+    (event) => { window.heardPointer = event.pointerType; }, { capture: true, once: true }); return true; })()`);
+  const box = await page.eval('(() => { const r = document.getElementById("status").getBoundingClientRect(); ' +
+    'return [r.left + r.width / 2, r.top + r.height / 2]; })()');
+  await page.touch(box[0], box[1]);
+  return page.waitFor('window.heardPointer', 'the press to reach the page');
+}
+
 // A whole game won with perfect play, up to its end message; the message's text.
 async function winGame(page, move) {
   for (;;) {
@@ -204,10 +233,10 @@ for (const engine of engines) {
     // in 1 of 75 runs of the two-window scenario alone. The crash is said in the output; a second crash, or
     // a failure without one, fails the scenario.
     function scenario(name, body) {
-      test(name, async () => {
+      test(name, async (t) => {
         for (let attempt = 1; ; ++attempt) {
           const cleanUps = [];
-          const scope = { after: (cleanUp) => cleanUps.push(cleanUp) };
+          const scope = { after: (cleanUp) => cleanUps.push(cleanUp), skip: (why) => t.skip(why) };
           const crashesBefore = browser.crashes;
           let failure = null;
           try {
@@ -283,6 +312,26 @@ for (const engine of engines) {
       assert.deepEqual(await page.eval('pommletTest.tallies()'), [2, 6]);
       assert.deepEqual(await page.eval('[...new Set(pommletTest.calls.map((c) => c.name))].sort()'),
         ['pommlet_key', 'pommlet_tick'], 'the game played by keys alone, the computer on its ticks');
+      await assertNoErrors(page);
+    });
+
+    scenario('a whole game won by touch alone, a long press taking the selection', async (t) => {
+      const { page } = await ownPage(t, { Speed: '2' });
+      const heard = await pointerHeard(page);
+      if (heard !== 'touch') {
+        const why = `the driver's touch pointer reaches the page as a ${heard} pointer, so no finger can be tried`;
+        console.log(`${engine}: touch: ${why}`);
+        t.skip(why);
+        return;
+      }
+      assert.equal(await winGame(page, touchMove), 'Congratulations!!\n\nComputer: 0 VS Human: 1');
+      assert.equal(await page.eval('localStorage.getItem("HumaWin")'), '1', 'the win stored');
+      const ok = await page.eval(`(() => { const r = document.querySelector('dialog.message[open] button').getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+      await page.touch(ok[0], ok[1]);
+      await page.waitFor(IDLE, 'a new game after a tap on OK');
+      assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
+      assert.ok(await page.eval('pommletTest.calls.some((c) => c.name === "pommlet_right_click")'), 'the long press took the pieces');
       await assertNoErrors(page);
     });
 

@@ -654,6 +654,17 @@ for (const Page of [FirefoxPage, WebKitPage]) {
         { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]);
     },
 
+    // A finger pressed at a point of the page, in CSS pixels, and lifted at once or, given heldUntil (a page
+    // expression), once that holds. The input source keeps the finger down between the two calls.
+    async touch(x, y, heldUntil = null) {
+      const finger = (actions) => this.actions([{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions }]);
+      await finger([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 },
+        { type: 'pointerDown', button: 0 }]);
+      if (heldUntil)
+        await this.waitFor(heldUntil, 'the long press to act');
+      await finger([{ type: 'pointerUp', button: 0 }]);
+    },
+
     // The page's window closed, or, when it is the last (the session would end with it), left blank for the
     // next page.
     async close() {
