@@ -1290,6 +1290,8 @@
       showAbout: () => { onHowToPlay(); }, showOption: (level) => { onOption(level); },
       showResults: (comp, huma) => { onResults(comp, huma); } };
     mod = await loadModule(page);
+    // Shown from here, within this task: the browser lays it out and paints it once, board and all.
+    document.documentElement.classList.remove('starting');
     R = json(mod._pommlet_resources());
     const seed = window.crypto.getRandomValues(new Uint32Array(1))[0];
     if (!mod._pommlet_start(seed))
@@ -1319,6 +1321,7 @@
   }
 
   function fail(error) {
+    document.documentElement.classList.remove('starting');
     status.textContent = `${document.title} could not start: ${error.message}`;
     console.error(error);
   }

@@ -324,7 +324,31 @@ describe('with a mouse and keys', () => {
     assert.deepEqual(await page.eval(`Array.from(document.getElementById('canvas').getContext('2d')
       .getImageData(5, 5, 1, 1).data)`), [50, 130, 50, 255]);
     assert.ok(await page.eval('performance.getEntriesByName("pommlet-first-board").length === 1'), 'the first board is marked');
+    // The window shows whole: nothing of the page is painted before the frame that shows the board.
+    const [painted, drawn] = await page.waitFor(`(() => { const p = performance.getEntriesByName('first-contentful-paint')[0];
+      return p && [p.startTime, performance.getEntriesByName('pommlet-first-board')[0].startTime]; })()`, 'the first paint');
+    assert.ok(painted >= drawn, `the first contentful paint at ${painted} ms, the board at ${drawn} ms`);
     assertNoErrors(page);
+  });
+
+  test('a module that cannot start says so in the status line, in view', async (t) => {
+    const broken = mkdtempSync(join(tmpdir(), 'pommlet-broken-'));
+    cpSync(folder, broken, { recursive: true });
+    writeFileSync(join(broken, 'pommlet.wasm'), 'not a module');
+    const own = await serve(broken);
+    const page = await browser.newPage();
+    t.after(async () => {
+      await page.close();
+      own.server.close();
+      rmSync(broken, { recursive: true, force: true });
+    });
+    await page.enable();
+    await page.goto(own.url);
+    const said = await page.waitFor(`(() => { const s = document.getElementById('status');
+      return s.textContent.includes('could not start') && s.getClientRects().length > 0 && s.textContent; })()`,
+    'the failure in the status line');
+    assert.match(said, /^12Pommlet could not start: /);
+    assert.ok(await page.eval('document.getElementById("frame").getBoundingClientRect().height > 0'), 'the window in view');
   });
 
   test('the Option dialog sets Fast and stores it', async (t) => {
