@@ -45,27 +45,35 @@ const perfectMove = perfectPlayer(nimMove);
 const counts = (board) => board.map((row) => row.filter((p) => p >= 0).length);
 
 
-async function clickButton(page, text, scope) {
+// A click (press: 'touch' for a tap) on the visible, enabled button of that text.
+async function clickButton(page, text, scope, press = 'click') {
   const found = await page.eval(`(() => { const all = [...document.querySelectorAll('${scope} button')]
       .filter((b) => b.textContent === ${JSON.stringify(text)} && b.getClientRects().length);
     const b = all[all.length - 1]; if (!b) return null; const r = b.getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2, b.disabled]; })()`);
   assert.ok(found, `a visible "${text}" button`);
   assert.equal(found[2], false, `"${text}" is enabled`);
-  await page.click(found[0], found[1]);
+  await page[press](found[0], found[1]);
 }
 
-// One human move of perfect play by mouse clicks on the pieces and the Remove button.
-async function mouseMove(page) {
+// The pieces of perfect play's next move selected, one press each (press: 'click' or 'touch'): the stack
+// and the slots taken.
+async function selectMove(page, press) {
   const board = await pieces(page);
   const { stack, take } = perfectMove(counts(board));
   const slots = board[stack].map((p, j) => (p >= 0 ? j : -1)).filter((j) => j >= 0).slice(0, take);
   for (const slot of slots) {
     const point = await piecePoint(page, stack, slot);
     assert.ok(point, `a free point on piece ${stack},${slot}`);
-    await page.click(point[0], point[1]);
-    await page.waitFor(`pommletTest.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected by a click`);
+    await page[press](point[0], point[1]);
+    await page.waitFor(`pommletTest.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected by a ${press}`);
   }
+  return { stack, slots };
+}
+
+// One human move of perfect play by mouse clicks on the pieces and the Remove button.
+async function mouseMove(page) {
+  const { stack, slots } = await selectMove(page, 'click');
   await clickButton(page, 'Remove', '#board');
   await page.waitFor(`pommletTest.piece(${stack}, ${slots[0]}) === -1`, 'the removal');
 }
@@ -116,15 +124,7 @@ async function keyMove(page) {
 // One human move of perfect play by touch: a tap on each piece to take, then a press held on one of them
 // until the pieces go, which neither deselects it nor leaves anything selected.
 async function touchMove(page) {
-  const board = await pieces(page);
-  const { stack, take } = perfectMove(counts(board));
-  const slots = board[stack].map((p, j) => (p >= 0 ? j : -1)).filter((j) => j >= 0).slice(0, take);
-  for (const slot of slots) {
-    const point = await piecePoint(page, stack, slot);
-    assert.ok(point, `a free point on piece ${stack},${slot}`);
-    await page.touch(point[0], point[1]);
-    await page.waitFor(`pommletTest.piece(${stack}, ${slot}) === 1`, `piece ${stack},${slot} selected by a tap`);
-  }
+  const { stack, slots } = await selectMove(page, 'touch');
   const point = await piecePoint(page, stack, slots[0]);
   await page.touch(point[0], point[1], `pommletTest.piece(${stack}, ${slots[0]}) === -1`);
   assert.equal((await pieces(page))[stack].filter((p) => p === 1).length, 0, 'nothing left selected');
@@ -326,9 +326,7 @@ for (const engine of engines) {
       }
       assert.equal(await winGame(page, touchMove), 'Congratulations!!\n\nComputer: 0 VS Human: 1');
       assert.equal(await page.eval('localStorage.getItem("HumaWin")'), '1', 'the win stored');
-      const ok = await page.eval(`(() => { const r = document.querySelector('dialog.message[open] button').getBoundingClientRect();
-        return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
-      await page.touch(ok[0], ok[1]);
+      await clickButton(page, 'OK', 'dialog.message[open]', 'touch');
       await page.waitFor(IDLE, 'a new game after a tap on OK');
       assert.deepEqual(await page.eval('pommletTest.tallies()'), [0, 1]);
       assert.ok(await page.eval('pommletTest.calls.some((c) => c.name === "pommlet_right_click")'), 'the long press took the pieces');
